@@ -32,7 +32,8 @@ public:
     // Replaces the mask (nil removes it). The mask must be the picture's size.
     void SetMask(Ref<Picture> mask);
 
-    // Raw rows inside the framework: 0x00RRGGBB per pixel, Width() pixels a row, rows adjacent.
+    // Raw rows inside the framework: 0xFFRRGGBB per pixel (the top byte is always 0xFF, so the
+    // rows are a ready Format_RGB32 image; readers ignore it), Width() pixels a row, rows adjacent.
     uint32_t* Bits() { return bits_.get(); }
     const uint32_t* Bits() const { return bits_.get(); }
     uint32_t* Scanline(int32_t y) { return bits_.get() + std::size_t(y) * std::size_t(width_); }

@@ -19,7 +19,7 @@ public:
     void Pixel(int32_t x, int32_t y, Color c) {
         if (unsigned(x) >= unsigned(picture_.Width()) || unsigned(y) >= unsigned(picture_.Height()))
             return;
-        picture_.Scanline(y)[x] = c.Packed();
+        picture_.Scanline(y)[x] = 0xFF000000u | c.Packed();
     }
 
 private:
