@@ -3,7 +3,9 @@
 #include "core/Object.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class BinaryStream;
 class TextInputStream;
@@ -59,6 +61,9 @@ public:
 
 private:
     std::string path_;
+    // The names Count last listed, in Item order, so that Item(1..Count) costs no rescan.
+    mutable std::mutex listingLock_;
+    mutable std::shared_ptr<const std::vector<std::string>> listing_;
 };
 
 // The system's temporary folder: TMPDIR, else /tmp.
