@@ -43,7 +43,7 @@ void drawOntoSheet(Picture& sheet, Picture& pic, int32_t x, int32_t maskX, int32
         if (mask)
             std::memcpy(target + maskX, mask->Scanline(row), rowBytes);
         else
-            std::fill_n(target + maskX, pic.Width(), 0u);
+            std::fill_n(target + maskX, pic.Width(), 0xFF000000u);
     }
 }
 
