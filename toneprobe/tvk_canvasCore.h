@@ -27,10 +27,11 @@ public:
     Event<void()> imageProgress;
     Event<void(bool)> imageLock;
 
-private:
+protected:
     void canvas_Paint(Graphics& g);
     void canvas_Open();
 
+private:
     mutable std::mutex pMtx;   // the worker may replace the picture while the UI thread paints
     Ref<Picture> pImg;
 };
