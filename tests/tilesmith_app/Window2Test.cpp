@@ -133,11 +133,13 @@ protected:
             return file;
         });
     }
-    void Choose(const std::string& row) {
+    void Choose(const std::string& text) {
         const auto rows = Rows();
-        auto at = std::find(rows.begin(), rows.end(), row);
-        ASSERT_NE(at, rows.end()) << row;
-        testdrive::ChooseRow(popup_, static_cast<int>(at - rows.begin()));
+        auto at = std::find(rows.begin(), rows.end(), text);
+        ASSERT_NE(at, rows.end()) << text;
+        const int row = static_cast<int>(at - rows.begin());
+        testdrive::ChooseRow(popup_, row);
+        ASSERT_EQ(popup_->ListIndex(), row);
     }
 
     Ref<Window2> window_;
@@ -253,7 +255,7 @@ TEST_F(Window2Test, CancelledDialogKeepsTheRows) {
     ASSERT_TRUE(window_->pUnpacker);
     EXPECT_EQ(window_->pUnpacker->lastError, 1);
 
-    Choose("star.png");
+    ASSERT_NO_FATAL_FAILURE(Choose("star.png"));
     auto backdrop = canvas_->Backdrop();
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(CompareVisible(CentrePart(backdrop, 16, 16), window_->pUnpacker->defaultPicture), "");
@@ -262,6 +264,7 @@ TEST_F(Window2Test, CancelledDialogKeepsTheRows) {
 struct BadSource {
     const char* label;
     std::string text;   // the file's content; empty: no file
+    friend void PrintTo(const BadSource& s, std::ostream* os) { *os << s.label; }
 };
 
 class Window2FailureTest : public Window2Test, public ::testing::WithParamInterface<BadSource> {};
@@ -269,7 +272,7 @@ class Window2FailureTest : public Window2Test, public ::testing::WithParamInterf
 // Any reader failure gives the one message and changes nothing shown.
 TEST_P(Window2FailureTest, ReportsOneMessageAndChangesNothing) {
     Press("PushButton3");
-    Choose("heart.png");
+    ASSERT_NO_FATAL_FAILURE(Choose("heart.png"));
     const auto rows = Rows();
     const auto backdrop = canvas_->Backdrop();
     ASSERT_TRUE(backdrop);
@@ -320,6 +323,7 @@ struct CountCase {
     const char* label;
     std::vector<std::pair<int, std::string>> picks;
     std::size_t rows;   // "unknown picture" included
+    friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class Window2RowsTest : public Window2Test, public ::testing::WithParamInterface<CountCase> {};
@@ -349,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Window2Test, DuplicateNameShowsTheLaterPicture) {
     OpenFileAnswers(New<FolderItem>(sandbox_.WriteFile("dup.xml", Repack({{1, "x.png"}, {10, "x.png"}}))));
     Press("PushButton1");
-    Choose("x.png");
+    ASSERT_NO_FATAL_FAILURE(Choose("x.png"));
+    ASSERT_TRUE(canvas_->Backdrop());
     pictureUnpackerClass builtIn(BuiltInText());
     auto star = builtIn.returnPicture("star.png");   // the built-in icon at position 10
     EXPECT_EQ(CompareVisible(CentrePart(canvas_->Backdrop(), star->Width(), star->Height()), star), "");
@@ -359,7 +364,7 @@ TEST_F(Window2Test, DuplicateNameShowsTheLaterPicture) {
 TEST_F(Window2Test, ChosenPictureIsCentredOverTheBackground) {
     Press("PushButton3");
     EXPECT_EQ(canvas_->Backdrop(), nullptr) << "listing chose a row by itself";
-    Choose("arrow.png");
+    ASSERT_NO_FATAL_FAILURE(Choose("arrow.png"));
     auto arrow = window_->pUnpacker->returnPicture("arrow.png");
     auto backdrop = canvas_->Backdrop();
     ASSERT_TRUE(backdrop);
@@ -381,7 +386,7 @@ TEST_F(Window2Test, ChosenPictureIsCentredOverTheBackground) {
 
 TEST_F(Window2Test, UnknownPictureShowsTheDefaultPicture) {
     Press("PushButton3");
-    Choose("unknown picture");
+    ASSERT_NO_FATAL_FAILURE(Choose("unknown picture"));
     auto backdrop = canvas_->Backdrop();
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(window_->pUnpacker->lastError, 7);
@@ -392,7 +397,7 @@ TEST_F(Window2Test, UnknownPictureShowsTheDefaultPicture) {
 // choice changes nothing.
 TEST_F(Window2Test, NewLoadKeepsTheCanvas) {
     Press("PushButton3");
-    Choose("ring.png");
+    ASSERT_NO_FATAL_FAILURE(Choose("ring.png"));
     const auto shown = canvas_->Backdrop();
     ASSERT_TRUE(shown);
     OpenFileAnswers(New<FolderItem>(sandbox_.WriteFile("doc.xml", Repack({{0, "z.png"}}))));

@@ -171,8 +171,8 @@ std::vector<TestIcon> DrawTestIcons() {
           Hex(0xE0A526)},
          {Box({16, 20}, {14, 8}, 2.5), Hex(0xFFE49C), Hex(0xF0B93A)}});
     add("heart.png", 32, 32,
-        {{Union(Union(Disc({10.5, 12}, 7), Disc({21.5, 12}, 7)),
-                Polygon({{4.2, 15}, {27.8, 15}, {16, 28.5}})),
+        {{Union(Union(Disc({11, 12}, 7.2), Disc({21, 12}, 7.2)),
+                Polygon({{4.1, 14}, {27.9, 14}, {16, 28.5}})),
           Hex(0xFF9EC4), Hex(0xD81B60)}});
     add("plus.png", 32, 32,
         {{Union(Box(c, {12, 4}, 1.5), Box(c, {4, 12}, 1.5)), Hex(0x80DEEA), Hex(0x00838F)}});
