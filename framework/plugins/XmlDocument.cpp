@@ -3,7 +3,8 @@
 #include "core/Exceptions.h"
 #include "plugins/XmlPrivate.h"
 
-#include <sstream>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -22,6 +23,26 @@ std::shared_ptr<XmlNode::Impl> NewDocumentImpl() {
 // The stash must stay last among the document's children, after everything appended to it.
 void KeepStashLast(XmlStorage& storage) {
     if (storage.document.last_child() != storage.stash) storage.document.append_move(storage.stash);
+}
+
+// pugixml does not check that an element's attribute names are unique, which well-formed XML
+// requires.
+void CheckUniqueAttributes(const pugi::xml_node& top) {
+    for (pugi::xml_node n = top.first_child(); n;) {
+        if (n.first_attribute() && n.first_attribute().next_attribute()) {
+            std::unordered_set<std::string_view> names;
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                if (!names.insert(a.name()).second) throw XmlException(std::string("attribute ") + a.name() + " repeated");
+        }
+        // Depth-first walk without recursion, so deep nesting cannot exhaust the stack.
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != top && !n.next_sibling()) n = n.parent();
+        if (!n || n == top) break;
+        n = n.next_sibling();
+    }
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -50,7 +71,9 @@ void XmlDocument::LoadXml(const std::string& text) {
     // Only the tree and its text: no declaration, doctype, comment or processing instruction
     // nodes, whitespace-only text dropped; character references and the five predefined
     // entities are read, and nothing else is ever expanded.
-    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol;
+    // Line ends are normalised to LF, as XML requires. Fragment mode keeps text outside the
+    // document element as nodes, so that it can be refused below.
+    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_fragment;
     auto storage = std::make_shared<XmlStorage>();
     pugi::xml_parse_result result =
         storage->document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
@@ -64,6 +87,7 @@ void XmlDocument::LoadXml(const std::string& text) {
             throw XmlException("text outside the document element");
     }
     if (elements != 1) throw XmlException(elements == 0 ? "no document element" : "more than one document element");
+    CheckUniqueAttributes(storage->document);
     storage->stash = storage->document.append_child(pugi::node_element);
     storage->stash.set_name("stash");
     // Nodes of the old content keep the old storage alive; they no longer belong to this document.
