@@ -120,6 +120,16 @@ void pictureUnpackerClass::init(const std::string& s) {
             widest = std::max(widest, icon.w);
         }
 
+        // Every icon becomes a picture and a mask of the size its element claims. A written sheet
+        // holds all its pictures, so icons that together claim more pixels than the sheet (with
+        // some slack for rectangles cut partly outside it) come from no writer, and reading them
+        // would allocate as much as the document cares to claim.
+        int64_t budget = int64_t(sheet->Width()) * sheet->Height() + (int64_t(1) << 22);
+        for (const auto& icon : icons) {
+            budget -= int64_t(std::max(icon.w, 0)) * std::max(icon.h, 0);
+            if (budget < 0) throw OutOfMemoryException("the icons claim more pixels than the sheet holds");
+        }
+
         for (const auto& icon : icons) {
             auto p = NewPicture(icon.w, icon.h, 32);
             NotNil(p);

@@ -57,9 +57,24 @@ int32_t XmlNode::ChildCount() const {
 
 Ref<XmlNode> XmlNode::Child(int32_t i) const {
     if (i < 0) return nullptr;
-    for (pugi::xml_node c = impl_->node.first_child(); c; c = c.next_sibling()) {
-        if (Hidden(*impl_, c)) continue;
-        if (i-- == 0) return Wrap(*impl_, c);
+    Impl& impl = *impl_;
+    pugi::xml_node c = impl.node.first_child();
+    int32_t at = 0;
+    bool sameStorage = !impl.lastStorage.owner_before(impl.storage) && !impl.storage.owner_before(impl.lastStorage);
+    if (sameStorage && impl.lastIndex >= 0 && impl.lastIndex <= i && impl.lastMoves == impl.storage->moves &&
+        impl.lastChild.parent() == impl.node) {
+        c = impl.lastChild;
+        at = impl.lastIndex;
+    }
+    for (; c; c = c.next_sibling()) {
+        if (Hidden(impl, c)) continue;
+        if (at++ == i) {
+            impl.lastStorage = impl.storage;
+            impl.lastChild = c;
+            impl.lastIndex = i;
+            impl.lastMoves = impl.storage->moves;
+            return Wrap(impl, c);
+        }
     }
     return nullptr;
 }
@@ -69,6 +84,7 @@ Ref<XmlNode> XmlNode::AppendChild(const Ref<XmlNode>& node) {
     if (node->impl_->storage != impl_->storage) throw XmlException("the node belongs to another document");
     pugi::xml_node moved = impl_->node.append_move(node->impl_->node);
     if (!moved) throw XmlException("the node cannot be appended here");
+    ++impl_->storage->moves;
     node->impl_->node = moved;
     return node;
 }
