@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -83,6 +84,17 @@ std::vector<std::string> LocalPaths(const QMimeData* mime) {
     }
     return paths;
 }
+
+// Rows tall enough for a whole 16 x 16 row picture, whatever the font.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(std::max(s.height(), 18));
+        return s;
+    }
+};
 
 class ListWidget : public QTreeWidget {
 public:
@@ -312,6 +324,7 @@ void Listbox::Attach() {
     w->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w->setIconSize(QSize(16, 16));
+    w->setItemDelegate(new RowDelegate(w));
     w->header()->setStretchLastSection(true);
     w->header()->setSectionsMovable(false);
     w->setColumnCount(x.columns);

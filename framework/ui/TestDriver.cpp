@@ -39,9 +39,10 @@ void ClickAt(QWidget* w, QPoint local) {
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(top, at));
 }
 
+bool enabled_ = false;
+
 void Activate(QWidget* w) {
     QWidget* top = w->window();
-    top->activateWindow();
     QApplication::setActiveWindow(top);
 }
 
@@ -81,7 +82,15 @@ void TypeText(const Ref<EditField>& field, const std::string& text) {
     w->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     if (text.empty()) QTest::keyClick(w, Qt::Key_Delete);
-    else QTest::keyClicks(w, ToQ(text));
+    for (QChar ch : ToQ(text)) {
+        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F) {
+            QTest::keyClick(w, char(ch.unicode()));
+        } else {
+            // Letters beyond ASCII arrive as text with no key code, as input methods send them.
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
     ProcessEvents();
 }
 
@@ -91,8 +100,11 @@ void ChooseRow(const Ref<PopupMenu>& popup, int row) {
     ClickAt(box, box->rect().center());
     QAbstractItemView* view = box->view();
     if (!WaitUntil([&] { return view->isVisible(); }, 2000)) return;
+    // The pointer goes over the row, which the open list follows, and Return takes it (a click
+    // this soon after the list opened would be taken for the opening click).
     QRect r = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseMove(view->viewport(), r.center());
+    QTest::keyClick(view, Qt::Key_Return);
     WaitUntil([&] { return !view->isVisible(); }, 2000);
     ProcessEvents();
 }
@@ -153,6 +165,31 @@ void PressKeys(const Ref<Window>& window, const std::string& keys) {
         QTest::keyClick(target, k.key(), k.keyboardModifiers());
     }
     ProcessEvents();
+}
+
+bool ChooseMenuItem(const Ref<Window>& window, const std::string& text) {
+    if (!window || !window->impl().menu) return false;
+    std::function<bool(QMenu*)> find = [&](QMenu* menu) -> bool {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) {
+                if (find(a->menu())) return true;
+                continue;
+            }
+            if (a->isSeparator() || FromQ(a->text()) != text) continue;
+            emit menu->aboutToShow();
+            bool enabled = a->isEnabled();
+            emit menu->aboutToHide();
+            if (enabled) a->trigger();
+            enabled_ = enabled;
+            return true;
+        }
+        return false;
+    };
+    enabled_ = false;
+    for (QAction* a : window->impl().menu->actions())
+        if (a->menu() && find(a->menu())) break;
+    ProcessEvents();
+    return enabled_;
 }
 
 Ref<Picture> Grab(const Ref<Window>& window) {

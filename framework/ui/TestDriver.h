@@ -40,7 +40,12 @@ std::string FileUri(const std::string& path);
 void CloseByUser(const Ref<Window>& window);
 // A key sequence such as "Ctrl+Q" sent to the window.
 void PressKeys(const Ref<Window>& window, const std::string& keys);
-// What the window or control shows now, as a picture.
+// Chooses the menu item shown with that text ("&Delete", "&Quit") from the window's menu bar, as
+// the user does: its menu opens (which updates auto-enabled items) and the item is triggered
+// when enabled. Answers whether it was enabled.
+bool ChooseMenuItem(const Ref<Window>& window, const std::string& text);
+// What the window or control shows now, as a picture (a window: its content area, in window
+// coordinates).
 Ref<Picture> Grab(const Ref<Window>& window);
 Ref<Picture> Grab(const Ref<Control>& control);
 // Whether the control's widget is shown on screen now (visible, its panel selected, its window

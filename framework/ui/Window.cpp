@@ -423,8 +423,11 @@ void Window::Show() {
             impl_->positioned = true;
         }
         impl_->widget->show();
-        impl_->widget->raise();
-        impl_->widget->activateWindow();
+        // The offscreen platform of the tests can neither raise nor activate.
+        if (QGuiApplication::platformName() != "offscreen") {
+            impl_->widget->raise();
+            impl_->widget->activateWindow();
+        }
     });
 }
 
