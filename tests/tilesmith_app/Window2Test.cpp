@@ -293,13 +293,19 @@ INSTANTIATE_TEST_SUITE_P(Sources, Window2FailureTest,
                                            BadSource{"noSheet", "<root/>"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Removes the program folder's "testicons.xml.txt" before and after a test that writes one.
+struct ProgramFolderFile {
+    Ref<FolderItem> file = GetFolderItem("testicons.xml.txt", 0);
+    ProgramFolderFile() { file->Delete(); }
+    ~ProgramFolderFile() { file->Delete(); }
+};
+
 TEST_F(Window2Test, InitInternalFileReadsTheProgramsFolder) {
-    auto file = GetFolderItem("testicons.xml.txt", 0);
-    ASSERT_TRUE(file && file->Parent());
-    // The name resolves beside the program, not in the working folder.
-    EXPECT_EQ(file->Parent()->NativePath(),
+    ProgramFolderFile internal;
+    ASSERT_TRUE(internal.file->Parent());
+    // The bare name resolves beside the program, not in the working folder.
+    EXPECT_EQ(internal.file->Parent()->NativePath(),
               std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-    ASSERT_FALSE(file->Exists()) << "leftover " << file->NativePath();
 
     Press("PushButton2");
     EXPECT_EQ(messages_, std::vector<std::string>{"An error occurred."});
@@ -307,14 +313,13 @@ TEST_F(Window2Test, InitInternalFileReadsTheProgramsFolder) {
 
     messages_.clear();
     {
-        FILE* out = std::fopen(file->NativePath().c_str(), "wb");
+        FILE* out = std::fopen(internal.file->NativePath().c_str(), "wb");
         ASSERT_TRUE(out);
         const std::string text = Repack({{0, "only.png"}});
         std::fwrite(text.data(), 1, text.size(), out);
         std::fclose(out);
     }
     Press("PushButton2");
-    file->Delete();
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(Rows(), (std::vector<std::string>{"only.png", "unknown picture"}));
 }
