@@ -75,9 +75,9 @@ void BevelButton::Attach() {
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(false);
     Apply(b, impl_->Extra<BevelButtonExtra>());
-    QObject::connect(b, &QToolButton::clicked, b, [this, b] {
+    QObject::connect(b, &QToolButton::clicked, b, impl_->Guarded([this, b] {
         impl_->Extra<BevelButtonExtra>().value = b->isChecked();
-        impl_->Raise([this] { Action.Raise(); });
-    });
+        Action.Raise();
+    }));
     impl_->widget = b;
 }

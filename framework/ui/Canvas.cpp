@@ -17,14 +17,15 @@ struct CanvasExtra : ControlExtra {
 class CanvasWidget : public QWidget {
 public:
     CanvasWidget(Control::Impl* c, std::function<void(Graphics&)> paint, QWidget* parent)
-        : QWidget(parent), control(c), paint(std::move(paint)) {}
+        : QWidget(parent), control(c), link(c->link), paint(std::move(paint)) {}
     Control::Impl* control;
+    OwnerLink link;
     std::function<void(Graphics&)> paint;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         Ref<Object> keep;
-        if (!control->Lock(keep)) return;
+        if (!link.Lock(keep)) return;
         QPainter p(this);
         auto& x = control->Extra<CanvasExtra>();
         if (!x.image.isNull()) p.drawImage(0, 0, x.image);

@@ -70,10 +70,11 @@ void Control::Impl::ApplyState() {
     widget->setEnabled(EffectiveEnabled());
 }
 
-void Control::Impl::Raise(const std::function<void()>& handler) {
-    Ref<Object> keep;
-    if (!Lock(keep)) return;
-    Dispatch(handler);
+std::function<void()> Control::Impl::Guarded(std::function<void()> f) const {
+    return [link = link, f = std::move(f)] {
+        Ref<Object> keep;
+        if (link.Lock(keep)) Dispatch(f);
+    };
 }
 
 Control::Control() : impl_(std::make_unique<Impl>()) { impl_->self = this; }

@@ -70,9 +70,9 @@ void EditField::Attach() {
     auto& x = impl_->Extra<EditFieldExtra>();
     auto* e = new QLineEdit(ToQ(x.text), impl_->window->impl().content);
     Apply(e, x);
-    QObject::connect(e, &QLineEdit::textChanged, e, [this, e] {
+    QObject::connect(e, &QLineEdit::textChanged, e, impl_->Guarded([this, e] {
         impl_->Extra<EditFieldExtra>().text = FromQ(e->text());
-        impl_->Raise([this] { TextChange.Raise(); });
-    });
+        TextChange.Raise();
+    }));
     impl_->widget = e;
 }

@@ -16,15 +16,16 @@ struct LineExtra : ControlExtra {
 // Paints the line inside its bounding box.
 class LineWidget : public QWidget {
 public:
-    LineWidget(Control::Impl* c, QWidget* parent) : QWidget(parent), control(c) {
+    LineWidget(Control::Impl* c, QWidget* parent) : QWidget(parent), control(c), link(c->link) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     Control::Impl* control;
+    OwnerLink link;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         Ref<Object> keep;
-        if (!control->Lock(keep)) return;
+        if (!link.Lock(keep)) return;
         auto& x = control->Extra<LineExtra>();
         QPainter p(this);
         QPen pen(QColor(x.colour.Red(), x.colour.Green(), x.colour.Blue()));

@@ -98,8 +98,9 @@ public:
 
 class ListWidget : public QTreeWidget {
 public:
-    ListWidget(Control::Impl* c, QWidget* parent) : QTreeWidget(parent), control(c) {}
+    ListWidget(Control::Impl* c, QWidget* parent) : QTreeWidget(parent), control(c), link(c->link) {}
     Control::Impl* control;
+    OwnerLink link;
     std::function<void(std::vector<Ref<FolderItem>>)> onDrop;
 
     ListboxExtra& X() { return control->Extra<ListboxExtra>(); }
@@ -119,17 +120,22 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QTreeWidget::resizeEvent(e);
-        ApplyWidths();
+        Ref<Object> keep;
+        if (link.Lock(keep)) ApplyWidths();
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
-        if (!X().acceptedTypes.empty() && !LocalPaths(e->mimeData()).empty()) e->acceptProposedAction();
+        Ref<Object> keep;
+        if (link.Lock(keep) && !X().acceptedTypes.empty() && !LocalPaths(e->mimeData()).empty()) e->acceptProposedAction();
         else e->ignore();
     }
     void dragMoveEvent(QDragMoveEvent* e) override {
-        if (!X().acceptedTypes.empty() && !LocalPaths(e->mimeData()).empty()) e->acceptProposedAction();
+        Ref<Object> keep;
+        if (link.Lock(keep) && !X().acceptedTypes.empty() && !LocalPaths(e->mimeData()).empty()) e->acceptProposedAction();
         else e->ignore();
     }
     void dropEvent(QDropEvent* e) override {
+        Ref<Object> keep;
+        if (!link.Lock(keep)) return e->ignore();
         std::vector<Ref<FolderItem>> items;
         if (!X().acceptedTypes.empty())
             for (const auto& path : LocalPaths(e->mimeData())) {
@@ -338,7 +344,7 @@ void Listbox::Attach() {
     }
     w->onDrop = [this](std::vector<Ref<FolderItem>> items) {
         auto drag = New<DragItem>(std::move(items));
-        impl_->Raise([&] { DropObject.Raise(drag, 0); });
+        Dispatch([&] { DropObject.Raise(drag, 0); });
     };
     impl_->widget = w;
 }

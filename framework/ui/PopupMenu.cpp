@@ -86,9 +86,9 @@ void PopupMenu::Attach() {
     auto* box = new QComboBox(impl_->window->impl().content);
     for (const auto& r : x.rows) AddTo(box, r);
     box->setCurrentIndex(x.index);
-    QObject::connect(box, &QComboBox::currentIndexChanged, box, [this](int i) {
-        impl_->Extra<PopupMenuExtra>().index = i;
-        impl_->Raise([this] { Change.Raise(); });
-    });
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, impl_->Guarded([this, box] {
+        impl_->Extra<PopupMenuExtra>().index = box->currentIndex();
+        Change.Raise();
+    }));
     impl_->widget = box;
 }

@@ -40,7 +40,7 @@ void PushButton::Attach() {
     b->setDefault(x.isDefault);
     b->setAutoDefault(false);
     impl_->widget = b;
-    QObject::connect(b, &QPushButton::clicked, b, [this] { impl_->Raise([this] { Action.Raise(); }); });
+    QObject::connect(b, &QPushButton::clicked, b, impl_->Guarded([this] { Action.Raise(); }));
 }
 
 namespace ui_private {

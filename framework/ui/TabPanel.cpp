@@ -78,10 +78,10 @@ void TabPanel::Attach() {
     t->tabBar()->setExpanding(false);
     t->tabBar()->setDrawBase(true);
     Fill(t, x);
-    QObject::connect(t, &QTabWidget::currentChanged, t, [this](int i) {
-        impl_->Extra<TabPanelExtra>().value = i;
+    QObject::connect(t, &QTabWidget::currentChanged, t, impl_->Guarded([this, t] {
+        impl_->Extra<TabPanelExtra>().value = t->currentIndex();
         if (impl_->window) impl_->window->impl().ApplyControlStates();
-        impl_->Raise([this] { Change.Raise(); });
-    });
+        Change.Raise();
+    }));
     impl_->widget = t;
 }

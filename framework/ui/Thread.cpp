@@ -13,8 +13,6 @@
 
 namespace ui_private {
 
-thread_local Thread::Impl* tls_currentThread = nullptr;
-
 namespace {
 
 std::atomic<int32_t> nextThreadId{1};
@@ -34,7 +32,7 @@ RunningThreads& Running() {
 } // namespace
 
 bool CurrentThreadAborted() {
-    Thread::Impl* t = tls_currentThread;
+    Thread::Impl* t = CurrentThread();
     return t && t->abort.load(std::memory_order_relaxed);
 }
 
@@ -91,7 +89,7 @@ void Thread::Start() {
         r.runs.insert(impl);
     }
     auto body = [this, impl, keep]() mutable {
-        tls_currentThread = impl;
+        SetCurrentThread(impl);
         try {
             Run();
         } catch (const ThreadEndException&) {
@@ -103,7 +101,7 @@ void Thread::Start() {
                                               Qt::QueuedConnection);
             }
         }
-        tls_currentThread = nullptr;
+        SetCurrentThread(nullptr);
         {
             auto& r = Running();
             std::lock_guard<std::mutex> lock(r.m);

@@ -22,8 +22,10 @@ struct Thread::Impl {
 };
 
 namespace ui_private {
-// The Thread whose run the calling thread is executing; null elsewhere.
-extern thread_local Thread::Impl* tls_currentThread;
+// The Thread whose run the calling thread is executing; null elsewhere. The variable itself
+// lives in Yield.cpp, where the yield reads it without a call.
+Thread::Impl* CurrentThread();
+void SetCurrentThread(Thread::Impl* t);
 // True on the thread that made the toolkit application.
 extern thread_local bool tls_isUiThread;
 } // namespace ui_private

@@ -51,11 +51,11 @@ void Timer::Period(int32_t milliseconds) {
 
 void Timer::Attach() {
     auto* t = new QTimer(impl_->window->impl().content);
-    QObject::connect(t, &QTimer::timeout, t, [this] {
+    QObject::connect(t, &QTimer::timeout, t, impl_->Guarded([this] {
         // A single-shot timer turns itself off once it has fired.
         if (impl_->Extra<TimerExtra>().mode == ModeSingle) impl_->Extra<TimerExtra>().mode = ModeOff;
-        impl_->Raise([this] { Action.Raise(); });
-    });
+        Action.Raise();
+    }));
     impl_->object = t;
     Apply(*impl_);
 }

@@ -68,6 +68,20 @@ QFont MakeFont(const std::string& family, double size, bool bold, bool italic, b
 
 } // namespace ui_private
 
+// The way back from a toolkit object to the framework object it shows. Toolkit callbacks hold
+// a copy and lock it first: an object released on a worker thread may leave its widget to be
+// deleted later, and the widget must then no longer reach it. Objects not owned by a Ref
+// (shared False) are taken as alive.
+struct OwnerLink {
+    std::weak_ptr<Object> owner;
+    bool shared = false;
+    bool Lock(Ref<Object>& keep) const {
+        if (!shared) return true;
+        keep = owner.lock();
+        return keep != nullptr;
+    }
+};
+
 // Per-kind state of a control; each control source derives its own.
 struct ControlExtra {
     virtual ~ControlExtra() = default;
@@ -75,10 +89,7 @@ struct ControlExtra {
 
 struct Control::Impl {
     Control* self = nullptr;
-    // Toolkit callbacks lock this before touching the control, so a control released on a
-    // worker is never used half-destroyed; empty for a control not owned by a Ref.
-    std::weak_ptr<Object> owner;
-    bool shared = false;
+    OwnerLink link;
 
     std::string name;
     int32_t index = -1;
@@ -109,12 +120,6 @@ struct Control::Impl {
         return static_cast<E&>(*extra);
     }
 
-    // Keeps the control alive while a toolkit callback runs; false when it is going away.
-    bool Lock(Ref<Object>& keep) const {
-        if (!shared) return true;
-        keep = owner.lock();
-        return keep != nullptr;
-    }
 
     // Applies bounds (with the edge locks), font, and the shown and enabled state to the widget.
     void ApplyGeometry();
@@ -123,16 +128,16 @@ struct Control::Impl {
     bool EffectiveVisible() const;
     bool EffectiveEnabled() const;
     void ApplyState();
-    // Runs the handler of a toolkit event through the dispatch edge, with the control alive.
-    void Raise(const std::function<void()>& handler);
+    // A toolkit callback that runs f through the dispatch edge while the control is alive, and
+    // does nothing once it is going.
+    std::function<void()> Guarded(std::function<void()> f) const;
 };
 
 class WindowWidget;
 
 struct Window::Impl {
     class Window* self = nullptr;
-    std::weak_ptr<Object> owner;
-    bool shared = false;
+    OwnerLink link;
 
     std::string title = "Untitled";
     int32_t left = 0, top = 0, width = 300, height = 300;
@@ -173,6 +178,7 @@ class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(Window::Impl* impl);
     Window::Impl* impl;
+    OwnerLink link;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -139,10 +140,7 @@ WindowWidget::WindowWidget(Window::Impl* owner) : impl(owner) { setAttribute(Qt:
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
     Ref<Object> keep;
-    if (impl->shared) {
-        keep = impl->owner.lock();
-        if (!keep) return e->accept();
-    }
+    if (!link.Lock(keep)) return e->accept();
     if (!impl->open) return e->accept();
     if (!impl->closingByProgram) {
         bool cancel = false;
@@ -157,6 +155,8 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
+    Ref<Object> keep;
+    if (!link.Lock(keep)) return;
     bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
         PressDefaultButton(*impl, false);
@@ -172,7 +172,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
 void WindowWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Ref<Object> keep;
-    if (impl->shared && !(keep = impl->owner.lock())) return;
+    if (!link.Lock(keep)) return;
     impl->LayoutControls();
 }
 
@@ -181,6 +181,7 @@ int32_t Window::Impl::MenuHeight() const { return menu ? menu->sizeHint().height
 void Window::Impl::MakeWidget() {
     if (widget) return;
     widget = new WindowWidget(this);
+    widget->link = link;
     content = new QWidget(widget);
     content->setAutoFillBackground(false);
     widget->setWindowTitle(ToQ(title));
@@ -247,6 +248,9 @@ void Window::Impl::FinishClose() {
     open = false;
     visible = false;
     if (widget) widget->hide();
+    // A closed window's timers stop with it.
+    for (auto& c : controls)
+        if (auto* t = qobject_cast<QTimer*>(c->impl().object.data())) t->stop();
     RemoveFromWindowList(self);
     self->Closed();
 }
@@ -470,8 +474,8 @@ void Window::Add(const Ref<Control>& control, const std::string& name, int32_t i
         c.name = name;
         c.index = index;
         c.window = this;
-        c.owner = control->weak_from_this();
-        c.shared = !c.owner.expired();
+        c.link.owner = control->weak_from_this();
+        c.link.shared = !c.link.owner.expired();
         impl_->controls.push_back(control);
         impl_->byName.emplace(name, control.get());
         control->Attach();
@@ -502,16 +506,17 @@ void Window::Construct() {
     Api([&] {
         if (impl_->constructed || impl_->constructing) return;
         impl_->constructing = true;
-        impl_->owner = weak_from_this();
-        impl_->shared = !impl_->owner.expired();
+        impl_->link.owner = weak_from_this();
+        impl_->link.shared = !impl_->link.owner.expired();
         impl_->MakeWidget();
+        impl_->widget->link = impl_->link;
         Layout();
         CreateControls();
         AddMenuHandlers();
         impl_->constructed = true;
         impl_->constructing = false;
         impl_->open = true;
-        if (impl_->shared) AddToWindowList(std::static_pointer_cast<Window>(impl_->owner.lock()));
+        if (impl_->link.shared) AddToWindowList(std::static_pointer_cast<Window>(impl_->link.owner.lock()));
         // A copy: an Open handler may add controls.
         auto controls = impl_->controls;
         for (auto& c : controls) {

@@ -14,6 +14,8 @@ using namespace ui_private;
 
 namespace {
 
+constinit thread_local Thread::Impl* currentThread = nullptr;
+
 [[noreturn]] void EndRun() { throw ThreadEndException("the application is closing"); }
 
 // Keeps windows painting and timers running during a long action on the UI thread, without
@@ -31,8 +33,13 @@ void UiYield() {
 
 } // namespace
 
+namespace ui_private {
+Thread::Impl* CurrentThread() { return currentThread; }
+void SetCurrentThread(Thread::Impl* t) { currentThread = t; }
+} // namespace ui_private
+
 void Yield() {
-    if (Thread::Impl* t = tls_currentThread) {
+    if (Thread::Impl* t = currentThread) {
         if (t->abort.load(std::memory_order_relaxed)) EndRun();
         return;
     }
@@ -44,7 +51,7 @@ void Yield() {
 }
 
 void IdleYield() {
-    if (Thread::Impl* t = tls_currentThread) {
+    if (Thread::Impl* t = currentThread) {
         if (t->abort.load(std::memory_order_relaxed)) EndRun();
         t->WaitForWake();
         if (t->abort.load(std::memory_order_relaxed)) EndRun();

@@ -134,6 +134,40 @@ TEST(UiCallTest, OnTheUiThreadTheCallRunsDirectly) {
     EXPECT_EQ(depth, 2);
 }
 
+TEST(UiCallTest, AWindowReleasedOnAWorkerIsTakenDownWhileItsTimerRuns) {
+    class TimedDialog : public Window {
+    public:
+        std::atomic<int>* ticks = nullptr;
+
+    protected:
+        void CreateControls() override {
+            auto t = New<Timer>();
+            Add(t, "tmr");
+            t->Period(1);
+            t->Mode(Timer::ModeMultiple);
+            t->Action.Bind([this] { ++*ticks; });
+            auto b = New<PushButton>();
+            Add(b, "btn");
+        }
+    };
+    std::atomic<int> ticks{0};
+    std::atomic<bool> released{false};
+    auto t = Worker([&] {
+        auto dialog = std::make_shared<TimedDialog>();
+        dialog->ticks = &ticks;
+        dialog->Construct();
+        while (ticks < 3) Yield();
+        dialog->Close();
+        dialog.reset();   // the last reference goes on the worker
+        released = true;
+    });
+    t->Start();
+    ASSERT_TRUE(td::WaitUntil([&] { return released.load(); }));
+    int after = ticks;
+    td::ProcessEvents(30);
+    EXPECT_LE(ticks - after, 1) << "the released window's timer no longer reaches it";
+}
+
 TEST(ThreadTest, StartsAgainForEveryRunAndOnlyOnceAtATime) {
     std::atomic<bool> release{false};
     auto t = Worker([&] {
