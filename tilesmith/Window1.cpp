@@ -27,9 +27,10 @@
 
 namespace {
 
-// Level 1 with the run-length strategy: an icon sheet compresses to within about 1 % of the
-// default level's size in a quarter of its time.
-const PngOptions kSheetPng{1, 3};
+// zlib level 1 with the default strategy: the fastest save of an icon sheet through the PNG
+// plug-in, at about 1.5 times the default level's size; the run-length strategy is slower here and
+// makes files three to five times larger (the table of bench_tilesmith_sheet).
+const PngOptions kSheetPng{1, 0};
 
 // Copies the colour of pic to (x, y) of the sheet and its mask, grey levels as they are, to
 // (maskX, y). The colour is copied, not blended through the mask, so that the pixels under
@@ -294,11 +295,15 @@ std::string Window1::pictureToBinary(const Ref<Picture>& pic) {
         Yield();
         if (!f->Exists()) break;
     }
-    if (!SavePicture(f, pic, 0.0, kSheetPng)) f->SaveAsPicture(pic, 0);
+    // Both saves create the file exclusively; when neither did, a file of that name is not ours
+    // to read (it appeared after the name was chosen), and the payload stays empty.
+    bool saved = SavePicture(f, pic, 0.0, kSheetPng) || f->SaveAsPicture(pic, 0);
     std::string data;
-    if (auto stream = f->OpenAsBinaryFile(false)) {
-        data = stream->Read(stream->Length());
-        stream->Close();
+    if (saved) {
+        if (auto stream = f->OpenAsBinaryFile(false)) {
+            data = stream->Read(stream->Length());
+            stream->Close();
+        }
     }
     if (f->Exists()) f->Delete();
     return EncodeBase64(data, 76);

@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const PngOptions kChosen{1, 3};
+// The packer's setting.
+const PngOptions kChosen{1, 0};
 
 // An anti-aliased disc over full transparency, colours varying by pixel and seed.
 Ref<Picture> Icon(int32_t w, int32_t h, int seed) {
@@ -236,7 +237,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.iterations > 0) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.iterations > 0) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
