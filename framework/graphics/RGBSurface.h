@@ -4,22 +4,25 @@
 #include "graphics/Picture.h"
 
 // Per-pixel access to a picture's colour. Inline and unchecked beyond a bounds test, so that
-// the engine's loops can read every pixel of a large picture at memory speed.
+// the engine's loops can read every pixel of a large picture at memory speed. Pixel reads the
+// picture's size and buffer before its test, so that a loop keeps them in registers.
 class RGBSurface {
 public:
     explicit RGBSurface(Picture& picture) : picture_(picture) {}
 
     // Black outside the picture.
     Color Pixel(int32_t x, int32_t y) const {
-        if (unsigned(x) >= unsigned(picture_.Width()) || unsigned(y) >= unsigned(picture_.Height()))
-            return Color();
-        return Color(picture_.Scanline(y)[x]);
+        const uint32_t* bits = picture_.Bits();
+        uint32_t w = uint32_t(picture_.Width()), h = uint32_t(picture_.Height());
+        if ((uint32_t(x) >= w) | (uint32_t(y) >= h)) return Color();
+        return Color(bits[std::size_t(uint32_t(y)) * w + uint32_t(x)]);
     }
     // Ignored outside the picture.
     void Pixel(int32_t x, int32_t y, Color c) {
-        if (unsigned(x) >= unsigned(picture_.Width()) || unsigned(y) >= unsigned(picture_.Height()))
-            return;
-        picture_.Scanline(y)[x] = 0xFF000000u | c.Packed();
+        uint32_t* bits = picture_.Bits();
+        uint32_t w = uint32_t(picture_.Width()), h = uint32_t(picture_.Height());
+        if ((uint32_t(x) >= w) | (uint32_t(y) >= h)) return;
+        bits[std::size_t(uint32_t(y)) * w + uint32_t(x)] = 0xFF000000u | c.Packed();
     }
 
 private:
