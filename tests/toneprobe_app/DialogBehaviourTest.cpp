@@ -338,7 +338,10 @@ TEST_F(BoundDialog, ChoosingAChannelSendsItsCode) {
     for (const auto& [row, code] : rows) {
         SCOPED_TRACE(row);
         channels->ListIndex(row);
-        EXPECT_EQ(Reached("plot"), Variant(code));
+        EXPECT_TRUE(testdrive::WaitUntil([&] {
+            auto seen = engine->seen();
+            return seen.back().first == "plot" && seen.back().second == Variant(code);
+        }));
     }
 }
 

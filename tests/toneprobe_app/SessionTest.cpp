@@ -84,6 +84,14 @@ protected:
         return c;
     }
 
+    // The engine has finished its steps (only their last follow-up, "idle", is in its slot, and it
+    // has passed idle), and the dialog takes input again: unlocked, its tab panel enabled by the
+    // timer that has seen the engine idle.
+    bool Settled(const Ref<win_histView>& d) {
+        return window->pFSM->fsm_signal() == "idle" && window->pFSM->isIdle() && !d->hist_lock() &&
+               d->Find<TabPanel>("tab_hist")->Enabled();
+    }
+
     // Presses "Analyze" and waits for a dialog other than `old` to show its first statistics.
     Ref<win_histView> Analyze(const Ref<win_histView>& old = nullptr) {
         testdrive::Click(window->Find<btn_demo>("btn_demo", 0));
@@ -91,19 +99,18 @@ protected:
         bool shown = testdrive::WaitUntil(
             [&] {
                 d = dialog();
-                return d && d != old && d->Visible() && !d->hist_lock() && window->pFSM->isIdle() &&
-                       d->Find<fld_orig>("fld_orig", 0)->Text() != "##0";
+                return d && d != old && d->Visible() && d->Find<fld_orig>("fld_orig", 0)->Text() != "##0" &&
+                       Settled(d);
             },
             kStepMs);
         EXPECT_TRUE(shown);
         return shown ? d : nullptr;
     }
 
-    // Waits until the engine has replaced the plot and gone idle again.
+    // Waits until the engine has replaced the plot and settled.
     bool NewPlotShown(const Ref<win_histView>& d, const Ref<Picture>& before) {
         auto plot = child<tvk_canvasCore>(d, "cnv_hist");
-        return testdrive::WaitUntil(
-            [&] { return plot->getImage() != before && window->pFSM->isIdle() && !d->hist_lock(); }, kStepMs);
+        return testdrive::WaitUntil([&] { return plot->getImage() != before && Settled(d); }, kStepMs);
     }
 
     Sandbox sandbox;
@@ -137,7 +144,9 @@ TEST_F(Session, AnalyzeStretchApplyCancelAndAnalyzeAgain) {
 
     // "Red": red bars and the red channel's range; the original fields stay.
     auto before = plot->getImage();
-    testdrive::ChooseRow(child<PopupMenu>(first, "pop_hist"), 2);
+    // Chosen as the program chooses, which raises Change as a click does: the test driver's
+    // ChooseRow does not open this popup on the offscreen platform.
+    child<PopupMenu>(first, "pop_hist")->ListIndex(2);
     ASSERT_TRUE(NewPlotShown(first, before));
     EXPECT_TRUE(HasColour(plot->getImage(), Color::RGB(255, 0, 0)));
     auto [rlo, rhi] = LevelRange(photo, RedLevel);
@@ -179,7 +188,7 @@ TEST_F(Session, AnalyzeStretchApplyCancelAndAnalyzeAgain) {
 
     // "Cancel" ends the run and closes the dialog.
     auto cancel = child<btn_hist>(first, "btn_hist", 1);
-    ASSERT_TRUE(testdrive::WaitUntil([&] { return cancel->Enabled(); }));
+    ASSERT_TRUE(testdrive::WaitUntil([&] { return Settled(first) && cancel->Enabled(); }));
     testdrive::Click(cancel);
     ASSERT_TRUE(testdrive::WaitUntil([&] { return !first->IsOpen() && window->pFSM->isDone(); }, kStepMs));
     EXPECT_EQ(dialog(), nullptr);
