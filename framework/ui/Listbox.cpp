@@ -25,6 +25,7 @@ using namespace ui_private;
 namespace {
 
 struct Row {
+    std::vector<std::string> cells;
     std::vector<Variant> tags;
     Ref<Picture> picture;
 };
@@ -232,7 +233,7 @@ void Listbox::InitialValue(const std::string& text) {
 void Listbox::AddRow(const std::string& column0) {
     Api([&] {
         auto& x = impl_->Extra<ListboxExtra>();
-        x.rows.push_back(Row{std::vector<Variant>(std::size_t(x.columns)), nullptr});
+        x.rows.push_back(Row{{column0}, std::vector<Variant>(std::size_t(x.columns)), nullptr});
         x.last = int32_t(x.rows.size()) - 1;
         if (auto* w = List(*impl_)) {
             auto* item = new QTreeWidgetItem(w);
@@ -258,15 +259,20 @@ int32_t Listbox::LastIndex() const { return Api([&] { return impl_->Extra<Listbo
 
 std::string Listbox::Cell(int32_t row, int32_t column) const {
     return Api([&] {
-        CheckCell(impl_->Extra<ListboxExtra>(), row, column);
-        auto* w = List(*impl_);
-        return w ? FromQ(w->topLevelItem(row)->text(column)) : std::string();
+        auto& x = impl_->Extra<ListboxExtra>();
+        CheckCell(x, row, column);
+        auto& cells = x.rows[std::size_t(row)].cells;
+        return std::size_t(column) < cells.size() ? cells[std::size_t(column)] : std::string();
     });
 }
 
 void Listbox::Cell(int32_t row, int32_t column, const std::string& text) {
     Api([&] {
-        CheckCell(impl_->Extra<ListboxExtra>(), row, column);
+        auto& x = impl_->Extra<ListboxExtra>();
+        CheckCell(x, row, column);
+        auto& cells = x.rows[std::size_t(row)].cells;
+        if (cells.size() <= std::size_t(column)) cells.resize(std::size_t(column) + 1);
+        cells[std::size_t(column)] = text;
         if (auto* w = List(*impl_)) w->topLevelItem(row)->setText(column, ToQ(text));
     });
 }
@@ -340,6 +346,7 @@ void Listbox::Attach() {
     w->viewport()->setAcceptDrops(drops);
     for (std::size_t i = 0; i < x.rows.size(); ++i) {
         auto* item = new QTreeWidgetItem(w);
+        for (std::size_t c = 0; c < x.rows[i].cells.size(); ++c) item->setText(int(c), ToQ(x.rows[i].cells[c]));
         item->setIcon(0, RowIcon(x.rows[i].picture));
     }
     w->onDrop = [this](std::vector<Ref<FolderItem>> items) {
