@@ -5,11 +5,16 @@
 #include "core/Strings.h"
 #include "graphics/Picture.h"
 #include "ui/Application.h"
+#include "ui/TestDriver.h"
+#include "ui/Thread.h"
+#include "ui/Yield.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 using namespace enginebench;
 
@@ -61,6 +66,59 @@ void CountFourChannels(const Picture& p, std::array<std::array<int64_t, 256>, 4>
         }
     }
     benchmark::DoNotOptimize(counts);
+}
+
+// What a yield after every pixel would cost the build, on a worker as the engine runs it: the
+// same counting with one yield a pixel against one a row.
+class YieldProbe : public Thread {
+public:
+    Ref<Picture> picture;
+    bool perPixel = false;
+    std::atomic<bool> done{false};
+    double seconds = 0;
+
+protected:
+    void Run() override {
+        std::array<int64_t, 256> counts{};
+        double t0 = Seconds();
+        for (int32_t y = 0; y < picture->Height(); ++y) {
+            const uint32_t* row = picture->Scanline(y);
+            for (int32_t x = 0; x < picture->Width(); ++x) {
+                ++counts[(row[x] >> 16) & 0xFF];
+                if (perPixel) Yield();
+            }
+            Yield();
+        }
+        benchmark::DoNotOptimize(counts);
+        seconds = Seconds() - t0;
+        done = true;
+    }
+};
+
+double YieldRun(const Ref<Picture>& picture, bool perPixel) {
+    auto probe = New<YieldProbe>();
+    probe->picture = picture;
+    probe->perPixel = perPixel;
+    probe->Start();
+    testdrive::WaitUntil([&] { return probe->done.load(); }, 600000);
+    while (probe->IsRunning()) std::this_thread::yield();
+    return probe->seconds;
+}
+
+void BM_YieldPerPixel(benchmark::State& state) {
+    auto photo = Photo();
+    double rowSeconds = 0, pixelSeconds = 0;
+    for (auto _ : state) {
+        rowSeconds += YieldRun(photo, false);
+        double s = YieldRun(photo, true);
+        pixelSeconds += s;
+        state.SetIterationTime(s);
+    }
+    double n = double(state.iterations());
+    state.counters["floor_ms"] = rowSeconds / n * 1000;
+    state.counters["stage_ms"] = pixelSeconds / n * 1000;
+    state.counters["ratio"] = pixelSeconds / rowSeconds;
+    state.counters["ns_per_yield"] = (pixelSeconds - rowSeconds) / n / (double(kWidth) * kHeight) * 1e9;
 }
 
 void BM_HistogramBuild(benchmark::State& state) {
@@ -137,6 +195,7 @@ void Register() {
         b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
     };
     setUp(benchmark::RegisterBenchmark("HistogramBuild", BM_HistogramBuild));
+    setUp(benchmark::RegisterBenchmark("YieldPerPixel", BM_YieldPerPixel));
     struct Case {
         const char* name;
         Stage stage;
