@@ -271,6 +271,31 @@ TEST_F(PackerTest, RoundTripRestoresEveryPixelAndMaskExactly) {
     EXPECT_EQ(Sandbox::ReadFile(output_), first);
 }
 
+// Far taller than the toolkit painter's 32 767 rows: 10 000 icons make one sheet 80 000 high.
+TEST_F(PackerTest, TenThousandIconsMakeOneTallSheetThatReadsBack) {
+    std::vector<Ref<Picture>> distinct;
+    for (int seed = 0; seed < 16; ++seed) distinct.push_back(MakeIcon(32, 32, seed));
+    std::vector<Ref<Picture>> pictures;
+    for (int i = 0; i < 10000; ++i) pictures.push_back(distinct[std::size_t(i * 7 % 16)]);
+    List(pictures);
+    window_->convertImages();
+    ASSERT_TRUE(events_.empty());
+
+    auto parsed = sheetfiles::Parse(Sandbox::ReadFile(output_));
+    ASSERT_TRUE(parsed.sheet);
+    EXPECT_EQ(parsed.sheet->Width(), 256);
+    EXPECT_EQ(parsed.sheet->Height(), 80000);
+    EXPECT_EQ(parsed.icons.back().x, 192);
+    EXPECT_EQ(parsed.icons.back().y, 79968);
+
+    pictureUnpackerClass reader(New<FolderItem>(output_));
+    ASSERT_EQ(reader.lastError, 0);
+    ASSERT_EQ(reader.pictureCount(), 10000);
+    // Every fifth icon: each column, and rows on both sides of the painter's limit.
+    for (std::size_t i = 0; i < pictures.size(); i += 5)
+        ASSERT_EQ(ComparePictures(reader.returnPicture(names_[i]), pictures[i]), "") << names_[i];
+}
+
 TEST_F(PackerTest, NamesHoldAnyTextAndRoundTrip) {
     std::vector<std::string> names = {"fl\xC3\xA8" "che \xE2\x86\x92.png", "a<b>&\"c';.png", "]]>.png",
                                       "\xE6\xBC\xA2\xE5\xAD\x97.PNG"};
