@@ -362,10 +362,11 @@ int Caption(const Ref<Picture>& shot, const Region& r, const std::string& state)
     return Fail("caption not " + state + " (darkest level " + std::to_string(level) + ")");
 }
 
-// A tab bar's tabs are bounded by darker border lines; on the row that shows most of them whole,
-// each interval between two borders at least 25 pixels wide is one tab.
+// A tab bar's tabs are bounded by darker border lines: on each row, every interval between two
+// borders at least 25 pixels wide is taken for a tab. Rows through the captions split them, so
+// the answer is the division that most rows agree on.
 int Tabs(const Ref<Picture>& shot, const Region& r) {
-    std::vector<int32_t> best;
+    std::map<std::vector<int32_t>, int> votes;
     for (int32_t y = r.top; y < r.top + r.height; ++y) {
         std::vector<int32_t> centres;
         int32_t lastBorder = -1;
@@ -374,8 +375,12 @@ int Tabs(const Ref<Picture>& shot, const Region& r) {
             if (lastBorder >= 0 && x - lastBorder > 25) centres.push_back((lastBorder + x) / 2);
             lastBorder = x;
         }
-        if (centres.size() > best.size()) best = centres;
+        if (!centres.empty()) ++votes[centres];
     }
+    std::vector<int32_t> best;
+    int most = 0;
+    for (const auto& [centres, n] : votes)
+        if (n > most || (n == most && centres.size() > best.size())) best = centres, most = n;
     for (int32_t c : best) std::printf("%d\n", c);
     return best.empty() ? Fail("no tabs found") : 0;
 }

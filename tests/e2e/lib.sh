@@ -90,6 +90,18 @@ geometry() {
     GX=$X GY=$Y GW=$WIDTH GH=$HEIGHT
 }
 
+# move_window ID LEFT TOP: moves a window as a person drags it by its frame.
+move_window() {
+    xdotool windowmove --sync "$1" "$2" "$3" 2>/dev/null || xdotool windowmove "$1" "$2" "$3"
+    sleep 0.3
+}
+
+# showcase SHOT LEFT TOP RIGHT BOTTOM: that part of a screenshot, with a margin, as the run's
+# picture for the README (SHOTS/RUN.png).
+showcase() {
+    convert "$1" -crop "$(($4 - $2 + 20))x$(($5 - $3 + 20))+$(($2 - 10))+$(($3 - 10))" +repage "$SHOTS/$RUN_NAME.png"
+}
+
 # click X Y: a real press and release of the left button there.
 click() {
     xdotool mousemove --sync "$1" "$2"

@@ -22,11 +22,13 @@ finish() {
 }
 
 # 1. Start: the packer window, titled "Tilesmith", 500 x 350 under its menu bar, nothing listed.
+# A person moves it to the top left, to make room for the viewer beside it.
 if ! main=$(wait_window "$pid" '^Tilesmith$' 15); then
     fail "no window titled \"Tilesmith\" appeared"
     finish
 fi
-sleep 0.5
+sleep 0.3
+move_window "$main" 20 40
 geometry "$main"
 MX=$GX MY=$GY
 MENU=$((GH - 350))
@@ -41,7 +43,7 @@ check "\"Convert\" disabled at start" "$CHECK" caption "$SHOT" $((MX + 360)) $((
 check "\"Test\" enabled at start" "$CHECK" caption "$SHOT" $((MX + 20)) $((CY + 310)) 80 20 enabled
 
 # 2. Drag the folder from another X client and drop it on the list "inputLB".
-"$TOOLS/e2e_dragsource" "$ICONS" 40 40 >"$WORK/dragsource.log" 2>&1 &
+"$TOOLS/e2e_dragsource" "$ICONS" 60 560 >"$WORK/dragsource.log" 2>&1 &
 drag_pid=$!
 if ! source_window=$(wait_window "$drag_pid" '^e2e drag source$' 10); then
     fail "the drag source did not show"
@@ -91,7 +93,8 @@ if ! viewer=$(wait_window "$pid" '^Untitled$' 10); then
     fail "\"Test\" showed no viewer window titled \"Untitled\""
     finish
 fi
-sleep 0.5
+sleep 0.3
+move_window "$viewer" 540 40
 geometry "$viewer"
 VX=$GX VY=$((GY + GH - 373))
 shot viewer
@@ -113,19 +116,19 @@ sleep 0.5
 shot loaded
 check_eq "windows after loading (no \"An error occurred.\")" "$(window_count "$pid")" 2
 
-# 5. Choose a picture in the popup "Display Graphic:": click it, then the second row by keys
+# 5. Choose a picture in the popup "Display Graphic:": click it, then the sixth row by keys
 # (the open list starts on its first row).
 mapfile -t names < <("$CHECK" names "$PACKED")
 click $((VX + 14 + 65)) $((VY + 333 + 10))
 sleep 0.6
 shot popup
-key Down Return
+key Down Down Down Down Down Return
 sleep 0.8
 shot picture
 canvas=($((VX + 156)) $((VY + 14)) 398 339)
-check "the canvas shows \"${names[1]}\", the second row" "$CHECK" canvas "$SHOT" "${canvas[@]}" "$PACKED" "${names[1]}"
-cp "$SHOT" "$WORK/tilesmith-showcase.png"
-echo "$MX $MY $VX $((VY)) $((VX + 574)) $((VY + 373)) $((MX + 500)) $((CY + 350))" >"$WORK/tilesmith-showcase.txt"
+check "the canvas shows \"${names[5]:-}\", the sixth row" "$CHECK" canvas "$SHOT" "${canvas[@]}" "$PACKED" "${names[5]:-}"
+# Both windows, for the README.
+showcase "$SHOT" "$MX" "$MY" $((VX + 574)) $((CY + 350 > VY + 373 ? CY + 350 : VY + 373))
 
 # 6. Ctrl+Q in the packer window quits; the exit code is 0.
 xdotool windowraise "$main"
