@@ -1,4 +1,5 @@
 #include "FileTypes.h"
+#include "Window1.h"
 #include "TestIcons.h"
 #include "Window2.h"
 #include "pictureUnpackerClass.h"
@@ -8,6 +9,7 @@
 #include "files/FolderItem.h"
 #include "graphics/Picture.h"
 #include "graphics/RGBSurface.h"
+#include "plugins/Png.h"
 #include "plugins/XmlDocument.h"
 #include "ui/Canvas.h"
 #include "ui/PopupMenu.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -29,6 +32,7 @@
 #include <vector>
 
 using testsupport::ComparePictures;
+using testsupport::MakePhoto;
 using testsupport::Sandbox;
 
 namespace {
@@ -387,6 +391,33 @@ TEST_F(Window2Test, ChosenPictureIsCentredOverTheBackground) {
     const int32_t cx = canvas_->Width() / 2, cy = canvas_->Height() / 2;
     EXPECT_EQ(canvasShot->RGBSurface()->Pixel(cx, cy),
               arrow->RGBSurface()->Pixel(arrow->Width() / 2, arrow->Height() / 2));
+}
+
+// A picture larger than the canvas, packed by the packer window itself, shows its middle.
+TEST_F(Window2Test, PictureLargerThanTheCanvasShowsItsMiddle) {
+    auto photo = MakePhoto(600, 500);
+    const std::string folder = sandbox_.MakeFolder("big");
+    ASSERT_TRUE(SavePicture(New<FolderItem>(folder + "/photo.png"), photo));
+    auto packer = SharedWindow<Window1>();
+    packer->loadFolder(New<FolderItem>(folder));
+    packer->convertImages();
+    packer->Close();
+    ASSERT_TRUE(messages_.empty());
+
+    OpenFileAnswers(New<FolderItem>(sandbox_.PathOf("big.xml.txt")));
+    Press("PushButton1");
+    ASSERT_NO_FATAL_FAILURE(Choose("photo.png"));
+    auto backdrop = canvas_->Backdrop();
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop->Width(), canvas_->Width());
+    EXPECT_EQ(backdrop->Height(), canvas_->Height());
+    // The canvas's middle shows the photo's middle, corners included.
+    const int32_t ox = (canvas_->Width() - 600) / 2, oy = (canvas_->Height() - 500) / 2;
+    EXPECT_LE(std::abs(ox + 101), 1);
+    EXPECT_LE(std::abs(oy + 80), 1);
+    for (auto [x, y] : {std::pair{0, 0}, {199, 169}, {canvas_->Width() - 1, canvas_->Height() - 1}})
+        EXPECT_EQ(backdrop->RGBSurface()->Pixel(x, y), photo->RGBSurface()->Pixel(x - ox, y - oy))
+            << x << ", " << y;
 }
 
 TEST_F(Window2Test, UnknownPictureShowsTheDefaultPicture) {
