@@ -393,6 +393,19 @@ Ref<Picture> FromQImage(const QImage& image) {
     QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     QImage converted = image.format() == format ? image : image.convertToFormat(format);
     if (converted.isNull()) return nullptr;
+    // An alpha channel that is opaque everywhere (a sheet saved with alpha, say) needs no mask;
+    // leaving it out halves the memory and makes drawing the picture a plain copy.
+    if (alpha) {
+        alpha = false;
+        for (int y = 0; y < converted.height() && !alpha; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(converted.constScanLine(y));
+            for (int x = 0; x < converted.width(); ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    alpha = true;
+                    break;
+                }
+        }
+    }
     Ref<Picture> picture = NewPicture(converted.width(), converted.height(), 32);
     if (!picture) return nullptr;
     Ref<Picture> mask = alpha ? picture->Mask() : nullptr;

@@ -44,8 +44,9 @@ std::unique_ptr<Graphics> MakePainterGraphics(QPainter& painter, int width, int 
 
 // A deep copy as Format_ARGB32 (straight alpha): alpha = 255 - mask grey, opaque without a mask.
 QImage ToQImage(const Picture& picture);
-// A deep copy of any QImage; when the image has an alpha channel the picture gets a mask of
-// grey 255 - alpha. Nil for a null image or one beyond NewPicture's limits.
+// A deep copy of any QImage; when the image has an alpha channel that is not opaque everywhere,
+// the picture gets a mask of grey 255 - alpha. Nil for a null image or one beyond NewPicture's
+// limits.
 Ref<Picture> FromQImage(const QImage& image);
 
 // The opacity a mask pixel stands for: 255 - its grey (exact for grey pixels).
