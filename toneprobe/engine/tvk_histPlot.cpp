@@ -107,6 +107,7 @@ void tvk_histPlot::hist_build(const Ref<Picture>& pic) {
             ++blue[b];
             ++val[value[m > b ? m : b]];
         }
+        // One yield a row, not a pixel: a yield costs about as much as counting a pixel.
         Yield();
     }
     reportUpTo(h);

@@ -57,6 +57,8 @@ void tvk_histStretch::hist_walk(const Picture& src, Picture& out, hist_chan chan
                 row[x] = (p & keep) | (uint32_t(map[(p >> shift) & 0xFF]) << shift);
             }
         }
+        // One yield a row: the worker is a thread of its own, and a yield a pixel would cost
+        // more than the mapping itself.
         Yield();
     }
     dialog->signal("prgb", false);
