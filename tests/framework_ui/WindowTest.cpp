@@ -16,7 +16,9 @@
 #include "ui/PushButton.h"
 #include "ui/StaticText.h"
 #include "ui/TabPanel.h"
+#include "ui/Application.h"
 #include "ui/TestDriver.h"
+#include "ui/Thread.h"
 #include "ui/Timer.h"
 #include "ui/UiCall.h"
 #include "ui/UiPrivate.h"
@@ -26,6 +28,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace testsupport;
 namespace td = testdrive;
@@ -73,6 +77,7 @@ public:
     int drops = 0, textChanges = 0, popupChanges = 0, tabChanges = 0, ticks = 0;
     int cancelAsked = 0, closed = 0;
     bool keepOpen = false;
+    bool popupThrows = false;
     bool paintOnUiThread = false;
     int paints = 0;
 
@@ -117,7 +122,10 @@ protected:
         Add(pop, "pop_kind");
         pop->SetBounds(200, 20, 120, 20);
         for (const char* row : {"Red", "-", "Green", "Blue"}) pop->AddRow(row);
-        pop->Change.Bind([this] { ++popupChanges; });
+        pop->Change.Bind([this] {
+            ++popupChanges;
+            if (popupThrows) throw NilObjectException("in Change");
+        });
         pop->Open.Bind([this] { log.push_back("pop_kind_Open"); });
 
         auto tab = New<TabPanel>();
@@ -283,6 +291,34 @@ TEST_F(WindowTest, ChoosingAPopupRowRaisesChange) {
     EXPECT_EQ(pop->ListCount(), 0);
     EXPECT_EQ(pop->ListIndex(), -1);
     EXPECT_EQ(pop->Text(), "");
+}
+
+TEST_F(WindowTest, AnExceptionInAHandlerThatAFrameworkCallRaisedReachesTheCaller) {
+    auto pop = Get<PopupMenu>("pop_kind");
+    w->popupThrows = true;
+    EXPECT_THROW(pop->ListIndex(2), NilObjectException);
+    EXPECT_EQ(pop->ListIndex(), 2) << "the choice itself was made";
+    EXPECT_FALSE(IsQuitting());
+
+    std::string caught;
+    struct Setter : Thread {
+        std::function<void()> body;
+        void Run() override { body(); }
+    };
+    auto t = New<Setter>();
+    std::atomic<bool> done{false};
+    t->body = [&] {
+        try {
+            pop->ListIndex(3);
+        } catch (const NilObjectException& e) {
+            caught = e.what();
+        }
+        done = true;
+    };
+    t->Start();
+    ASSERT_TRUE(td::WaitUntil([&] { return done.load(); }));
+    EXPECT_EQ(caught, "in Change");
+    w->popupThrows = false;
 }
 
 TEST_F(WindowTest, ControlsOnATabPanelShowOnlyWithTheirPanel) {
