@@ -12,6 +12,7 @@
 #include "lbl_data.h"
 #include "lbl_hist.h"
 #include "lne_hist.h"
+#include "mbar_demo.h"
 #include "tmr_hist.h"
 #include "tvk_canvasCore.h"
 #include "tvk_histCore.h"
@@ -146,6 +147,9 @@ win_histView::win_histView() = default;
 win_histView::~win_histView() = default;
 
 void win_histView::Layout() {
+    // The program's one menu bar serves every window, as an application-wide bar does: its Edit
+    // items act on the dialog's fields, the only fields the program has.
+    MenuBar(mbar_demo::shared());
     Title("Image Histogram");
     Width(512);
     Height(384);

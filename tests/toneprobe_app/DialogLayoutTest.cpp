@@ -10,6 +10,7 @@
 #include "lbl_data.h"
 #include "lbl_hist.h"
 #include "lne_hist.h"
+#include "mbar_demo.h"
 #include "tmr_hist.h"
 #include "tvk_canvasCore.h"
 #include "win_histView.h"
@@ -184,6 +185,8 @@ TEST(DialogWindow, HasItsSettingsAndEveryChild) {
     EXPECT_EQ(dialog->Width(), 512);
     EXPECT_EQ(dialog->Height(), 384);
     EXPECT_FALSE(dialog->Visible());
+    // The program's one menu bar, so that its Edit items reach the dialog's fields.
+    EXPECT_EQ(dialog->MenuBar(), mbar_demo::shared());
     auto tab = dialog->Find<TabPanel>("tab_hist");
     EXPECT_EQ(tab->PanelCount(), 3);
     EXPECT_EQ(tab->Value(), 0);
