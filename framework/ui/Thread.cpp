@@ -96,9 +96,16 @@ void Thread::Start() {
         } catch (...) {
             if (!IsQuitting()) {
                 std::exception_ptr error = std::current_exception();
+                // As from a handler: reported once, then the application quits.
                 if (QObject* d = Dispatcher())
-                    QMetaObject::invokeMethod(d, [error] { HandleUnhandledException(error); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        d,
+                        [error] {
+                            if (IsQuitting()) return;
+                            HandleUnhandledException(error);
+                            Quit();
+                        },
+                        Qt::QueuedConnection);
             }
         }
         SetCurrentThread(nullptr);

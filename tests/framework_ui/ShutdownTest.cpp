@@ -95,14 +95,28 @@ TEST(ShutdownTest, QuittingDuringALongWorkerRunEndsTheProcessWithinASecond) {
     std::printf("process ended %lld ms after quitting\n", static_cast<long long>(r.afterQuit.count()));
 }
 
-TEST(ShutdownTest, AnExceptionEscapingAHandlerIsReportedOnceThenTheProgramQuits) {
-    ChildResult r = RunChild("unhandled-in-handler", 20000);
+struct UnhandledCase {
+    const char* mode;
+    const char* kind;
+};
+
+class UnhandledShutdownTest : public ::testing::TestWithParam<UnhandledCase> {};
+
+// An exception escaping a handler (a timer's Action, failing on every tick) or a worker's run
+// is reported once, naming its kind, and the program then quits with a failure code.
+TEST_P(UnhandledShutdownTest, ReportedOnceThenTheProgramQuits) {
+    ChildResult r = RunChild(GetParam().mode, 20000);
     ASSERT_TRUE(r.exited) << r.output;
     EXPECT_EQ(Count(r.output, "MSG:"), 1) << r.output;
-    EXPECT_NE(r.output.find("MSG:An exception of class NilObjectException"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(std::string("MSG:An exception of class ") + GetParam().kind + " "), std::string::npos)
+        << r.output;
     EXPECT_NE(r.output.find("loop-ended"), std::string::npos) << r.output;
     EXPECT_EQ(r.status, 1) << "a failure is not reported as success\n" << r.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Edges, UnhandledShutdownTest,
+                         ::testing::Values(UnhandledCase{"unhandled-in-handler", "NilObjectException"},
+                                           UnhandledCase{"unhandled-in-worker", "OutOfBoundsException"}));
 
 TEST(ShutdownTest, TheQuitItemsShortcutEndsTheEventLoop) {
     ChildResult r = RunChild("quit-menu", 20000);

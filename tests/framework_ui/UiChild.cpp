@@ -129,6 +129,13 @@ int main(int argc, char** argv) {
         window->period = 10;
         window->mode = Timer::ModeMultiple;
         window->onTick = [] { throw NilObjectException("tick"); };
+    } else if (mode == "unhandled-in-worker") {
+        busy = StartWorker("failing", [] {
+            for (int i = 0; i < 1000; ++i) Yield();
+            throw OutOfBoundsException("row 9");
+        });
+        window->mode = Timer::ModeOff;
+        window->onTick = [] {};
     } else if (mode == "quit-menu") {
         window->onTick = [&] {
             Say("pressing");
