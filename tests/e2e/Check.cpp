@@ -17,6 +17,7 @@
 //   e2e_check caption SHOT L T W H enabled|disabled
 //                                              a button's caption reads black, or greyed out
 //   e2e_check tabs SHOT L T W H                the centres of the tabs in a tab bar, one a line
+//   e2e_check crop SHOT L T W H OUT            writes the region to the PNG file OUT
 
 #include "E2ePictures.h"
 
@@ -394,10 +395,21 @@ int Differ(const Ref<Picture>& a, const Ref<Picture>& b, const Region& r) {
     return Pass(std::to_string(changed) + " pixels of the region changed");
 }
 
+int Crop(const Ref<Picture>& shot, const Region& r, const std::string& out) {
+    auto part = NewPicture(r.width, r.height, 32);
+    if (!part) return Fail("no picture of " + std::to_string(r.width) + " x " + std::to_string(r.height));
+    for (int32_t y = 0; y < r.height; ++y)
+        for (int32_t x = 0; x < r.width; ++x)
+            part->RGBSurface()->Pixel(x, y, shot->RGBSurface()->Pixel(r.left + x, r.top + y));
+    auto file = New<FolderItem>(out);
+    if (file->Exists()) file->Delete();
+    return SavePicture(file, part) ? 0 : Fail("cannot write " + out);
+}
+
 Region RegionOf(char** argv) { return {std::atoi(argv[0]), std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])}; }
 
 int Usage() {
-    std::fprintf(stderr, "usage: e2e_check packed|names|listrows|canvas|photo|plot|stretch|differ|caption|tabs ... (see the source)\n");
+    std::fprintf(stderr, "usage: e2e_check packed|names|listrows|canvas|photo|plot|stretch|differ|caption|tabs|crop ... (see the source)\n");
     return 2;
 }
 
@@ -426,6 +438,7 @@ int main(int argc, char** argv) {
     if (!Inside(shot, r)) return Fail("region outside the screenshot");
     if (what == "caption" && argc == 8) return Caption(shot, r, argv[7]);
     if (what == "tabs" && argc == 7) return Tabs(shot, r);
+    if (what == "crop" && argc == 8) return Crop(shot, r, argv[7]);
     if (what == "listrows" && argc == 8) return ListRows(shot, r, argv[7]);
     if (what == "canvas" && argc == 9) return CanvasShows(shot, r, argv[7], argv[8]);
     if (what == "photo" || what == "plot" || what == "stretch") {

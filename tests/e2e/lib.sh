@@ -92,26 +92,35 @@ geometry() {
 
 # move_window ID LEFT TOP: moves a window as a person drags it by its frame.
 move_window() {
-    xdotool windowmove --sync "$1" "$2" "$3" 2>/dev/null || xdotool windowmove "$1" "$2" "$3"
+    timeout 5 xdotool windowmove --sync "$1" "$2" "$3" 2>/dev/null || xdotool windowmove "$1" "$2" "$3"
     sleep 0.3
 }
 
 # showcase SHOT LEFT TOP RIGHT BOTTOM: that part of a screenshot, with a margin, as the run's
 # picture for the README (SHOTS/RUN.png).
 showcase() {
-    convert "$1" -crop "$(($4 - $2 + 20))x$(($5 - $3 + 20))+$(($2 - 10))+$(($3 - 10))" +repage "$SHOTS/$RUN_NAME.png"
+    "$CHECK" crop "$1" $(($2 - 10)) $(($3 - 10)) $(($4 - $2 + 20)) $(($5 - $3 + 20)) "$SHOTS/$RUN_NAME.png"
 }
+
+# xdotool's --sync waits for an event that may never come (a move to where the pointer already
+# is), so those calls get a time limit.
 
 # click X Y: a real press and release of the left button there.
 click() {
-    xdotool mousemove --sync "$1" "$2"
+    timeout 3 xdotool mousemove --sync "$1" "$2" || xdotool mousemove "$1" "$2"
     sleep 0.1
     xdotool click 1
 }
 
+# focus WINDOW: gives the window the keyboard focus, as a click on its frame would.
+focus() {
+    timeout 3 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    sleep 0.1
+}
+
 # type_text WINDOW TEXT: keystrokes to that window, which gets the keyboard focus first.
 type_text() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    focus "$1"
     xdotool type --delay 15 "$2"
 }
 

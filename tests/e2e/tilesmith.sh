@@ -27,12 +27,13 @@ if ! main=$(wait_window "$pid" '^Tilesmith$' 15); then
     fail "no window titled \"Tilesmith\" appeared"
     finish
 fi
-sleep 0.3
 move_window "$main" 20 40
 geometry "$main"
 MX=$GX MY=$GY
 MENU=$((GH - 350))
 CY=$((MY + MENU))   # top of the window's content
+painted() { peek && "$CHECK" caption "$PEEK" $((MX + 20)) $((CY + 310)) 80 20 enabled; }
+poll 5 painted
 shot start
 START_SHOT="$SHOT"
 check_eq "window title" "$(xdotool getwindowname "$main")" "Tilesmith"
@@ -93,10 +94,11 @@ if ! viewer=$(wait_window "$pid" '^Untitled$' 10); then
     fail "\"Test\" showed no viewer window titled \"Untitled\""
     finish
 fi
-sleep 0.3
 move_window "$viewer" 540 40
 geometry "$viewer"
 VX=$GX VY=$((GY + GH - 373))
+painted() { peek && "$CHECK" caption "$PEEK" $((VX + 14)) $((VY + 96)) 130 20 enabled; }
+poll 5 painted
 shot viewer
 check_eq "viewer content size" "${GW}x373" "574x373"
 click $((VX + 14 + 65)) $((VY + 96 + 10))
@@ -106,34 +108,35 @@ if ! poll 10 dialog_of; then
     finish
 fi
 dialog=$(dialog_of | head -1)
-sleep 0.5
+sleep 0.5   # mapped is not yet ready for keys
 shot open-dialog
 pass "\"Select XML File...\" opened the dialog \"$(xdotool getwindowname "$dialog")\""
 type_text "$dialog" "$PACKED"
 key Return
 if poll 10 window_gone "$dialog"; then pass "the dialog took the typed path"; else fail "the dialog stayed open"; fi
-sleep 0.5
+sleep 0.5   # time for a message box to show, if one comes
 shot loaded
+LOADED_SHOT="$SHOT"
 check_eq "windows after loading (no \"An error occurred.\")" "$(window_count "$pid")" 2
 
 # 5. Choose a picture in the popup "Display Graphic:": click it, then the sixth row by keys
 # (the open list starts on its first row).
 mapfile -t names < <("$CHECK" names "$PACKED")
 click $((VX + 14 + 65)) $((VY + 333 + 10))
-sleep 0.6
+list_open() { peek && "$CHECK" differ "$LOADED_SHOT" "$PEEK" $((VX + 14)) $((VY + 353)) 130 20; }
+poll 5 list_open || fail "the popup's list did not open"
 shot popup
 key Down Down Down Down Down Return
-sleep 0.8
-shot picture
 canvas=($((VX + 156)) $((VY + 14)) 398 339)
+picture_shown() { peek && "$CHECK" canvas "$PEEK" "${canvas[@]}" "$PACKED" "${names[5]:-}"; }
+poll 5 picture_shown
+shot picture
 check "the canvas shows \"${names[5]:-}\", the sixth row" "$CHECK" canvas "$SHOT" "${canvas[@]}" "$PACKED" "${names[5]:-}"
 # Both windows, for the README.
 showcase "$SHOT" "$MX" "$MY" $((VX + 574)) $((CY + 350 > VY + 373 ? CY + 350 : VY + 373))
 
 # 6. Ctrl+Q in the packer window quits; the exit code is 0.
-xdotool windowraise "$main"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus "$main"
 key ctrl+q
 if wait_exit "$pid" 10; then check_eq "exit code after Ctrl+Q" "$EXIT" 0; else fail "Ctrl+Q did not end the program"; fi
 finish

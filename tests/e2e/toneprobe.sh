@@ -25,12 +25,13 @@ if ! image=$(wait_window "$pid" '^Toneprobe$' 15); then
     fail "no window titled \"Toneprobe\" appeared"
     finish
 fi
-sleep 0.3
 move_window "$image" 40 40
 geometry "$image"
 IX=$GX IY=$GY
 MENU=$((GH - 450))
 CY=$((IY + MENU))
+painted() { peek && "$CHECK" caption "$PEEK" $((IX + 365)) $((CY + 415)) 90 20 enabled; }
+poll 5 painted
 shot start
 check_eq "window title" "$(xdotool getwindowname "$image")" "Toneprobe"
 check_eq "content size" "${GW}x$((GH - MENU))" "560x450"
@@ -45,7 +46,7 @@ if ! dialog=$(wait_window "$pid" '^Load Test Image$' 10); then
     fail "\"Load Image\" opened no dialog titled \"Load Test Image\""
     finish
 fi
-sleep 0.5
+sleep 0.5   # mapped is not yet ready for keys
 shot load-dialog
 pass "\"Load Image\" opened \"Load Test Image\""
 type_text "$dialog" "$PHOTO"
@@ -86,14 +87,15 @@ if [ "${#tabs[@]}" -ne 3 ]; then
 fi
 pass "three tabs, centred at x ${tabs[*]}"
 tab_y=$((DY + 15 + 12))
+panel_changed() { peek && "$CHECK" differ "$HIST_SHOT" "$PEEK" "$@"; }
 click "${tabs[1]}" "$tab_y"
-sleep 0.6
+poll 5 panel_changed "${plot[@]}"
 shot data
 check "\"Data\" replaces the plot" "$CHECK" differ "$HIST_SHOT" "$SHOT" "${plot[@]}"
 check "minimum level shown" "$CHECK" caption "$SHOT" $((DX + 140)) $((DY + 80)) 50 20 enabled
 check "mean shown" "$CHECK" caption "$SHOT" $((DX + 117)) $((DY + 190)) 45 20 enabled
 click "${tabs[2]}" "$tab_y"
-sleep 0.6
+poll 5 panel_changed $((DX + 20)) $((DY + 50)) 460 125
 shot adjustments
 check "\"Adjustments\" replaces the data" "$CHECK" differ "$HIST_SHOT" "$SHOT" $((DX + 20)) $((DY + 50)) 460 125
 check "original minimum shown" "$CHECK" caption "$SHOT" $((DX + 165)) $((DY + 75)) 50 20 enabled
@@ -104,7 +106,8 @@ click $((DX + 165 + 25)) $((DY + 130 + 11))
 type_text "$hist" "$NEW_MIN"
 click $((DX + 350 + 25)) $((DY + 130 + 11))
 type_text "$hist" "$NEW_MAX"
-sleep 0.4
+stretch_ready() { peek && "$CHECK" caption "$PEEK" $((DX + 405)) $((DY + 75)) 60 22 enabled; }
+poll 5 stretch_ready
 shot typed
 check "\"Stretch\" enabled with both fields filled" "$CHECK" caption "$SHOT" $((DX + 405)) $((DY + 75)) 60 22 enabled
 check "\"Apply\" disabled before an adjustment" "$CHECK" caption "$SHOT" $((DX + 420)) $((DY + 350)) 69 20 disabled
@@ -128,13 +131,13 @@ showcase "$SHOT" "$IX" "$IY" $((HX + HW)) $((HY + HH))
 # 7. "Cancel" closes the dialog; the applied picture stays, now seen whole.
 click $((DX + 345 + 34)) $((DY + 350 + 10))
 if poll 10 window_gone "$hist"; then pass "\"Cancel\" closed the dialog"; else fail "\"Cancel\" left the dialog open"; fi
-sleep 0.3
+whole() { peek && "$CHECK" stretch "$PEEK" "${canvas[@]}" "$PHOTO" "$NEW_MIN" "$NEW_MAX"; }
+poll 5 whole
 shot cancelled
 check "the whole stretched photo stays in the image window" "$CHECK" stretch "$SHOT" "${canvas[@]}" "$PHOTO" "$NEW_MIN" "$NEW_MAX"
 
 # 8. Ctrl+Q quits; the exit code is 0.
-xdotool windowfocus --sync "$image" 2>/dev/null || xdotool windowfocus "$image"
-sleep 0.2
+focus "$image"
 key ctrl+q
 if wait_exit "$pid" 10; then check_eq "exit code after Ctrl+Q" "$EXIT" 0; else fail "Ctrl+Q did not end the program"; fi
 finish
