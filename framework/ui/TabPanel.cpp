@@ -65,11 +65,9 @@ void TabPanel::Value(int32_t panel) {
     });
 }
 
+// The tabs are drawn in the control's text size, which the programs give small already.
 void TabPanel::SmallTabs(bool on) {
-    Api([&] {
-        impl_->Extra<TabPanelExtra>().small = on;
-        if (auto* t = qobject_cast<QTabWidget*>(impl_->widget.data())) t->setDocumentMode(false);
-    });
+    Api([&] { impl_->Extra<TabPanelExtra>().small = on; });
 }
 
 void TabPanel::Attach() {

@@ -81,19 +81,6 @@ void UiCallVoid(const std::function<void()>& f) {
 
 namespace ui_private {
 
-void UiCallQuiet(const std::function<void()>& f) {
-    try {
-        if (tls_isUiThread || !Dispatcher()) {
-            f();
-            return;
-        }
-        if (Closing()) return;
-        std::exception_ptr error;
-        Post(f, error);
-    } catch (...) {
-    }
-}
-
 namespace {
 thread_local int tls_apiDepth = 0;
 thread_local std::exception_ptr tls_apiError;

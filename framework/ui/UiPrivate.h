@@ -50,10 +50,6 @@ template <class F> auto Api(F&& f) -> std::invoke_result_t<F> {
     }
 }
 
-// For destructors: runs f on the UI thread and waits for it, but never throws and gives up
-// (leaving f undone) once the application is closing.
-void UiCallQuiet(const std::function<void()>& f);
-
 // Whether the event loop of RunEventLoop is running now.
 bool InEventLoop();
 // The thread-end flag of the calling worker (null on the UI thread and on foreign threads).
