@@ -33,11 +33,11 @@ void SystemText(Control& c) {
 // The chosen picture centred on a transparent picture of the canvas's size, so that the canvas,
 // which draws its backdrop at the top left through the backdrop's mask, shows the picture with
 // its own mask in the middle over the window's background. A picture larger than the canvas
-// keeps its centre in view.
+// keeps its centre in view. Nil when there is no picture or no backdrop can be made.
 Ref<Picture> CentredBackdrop(const Ref<Picture>& picture, int32_t width, int32_t height) {
     if (!picture) return nullptr;
     auto backdrop = NewPicture(width, height, 32);
-    if (!backdrop) return picture;
+    if (!backdrop) return nullptr;
     const int32_t x = (width - picture->Width()) / 2;
     const int32_t y = (height - picture->Height()) / 2;
 
@@ -96,6 +96,7 @@ void Window2::_CreateControls0() {
     Add(canvas1, "Canvas1");
     canvas1->SetBounds(156, 14, 398, 339);
     canvas1->Locks(true, true, true, true);
+    canvas1->Paint.Bind(this, &Window2::Canvas1_Paint);
 
     auto pushButton2 = New<PushButton>();
     Add(pushButton2, "PushButton2");
@@ -171,9 +172,21 @@ void Window2::loadPopup() {
 void Window2::PopupMenu1_Change() {
     const std::string text = Find<PopupMenu>("PopupMenu1")->Text();
     if (text.empty() || !pUnpacker) return;
+    shownPicture_ = pUnpacker->returnPicture(text);
     auto canvas = Find<Canvas>("Canvas1");
-    canvas->Backdrop(
-        CentredBackdrop(pUnpacker->returnPicture(text), canvas->Width(), canvas->Height()));
+    auto backdrop = CentredBackdrop(shownPicture_, canvas->Width(), canvas->Height());
+    canvas->Backdrop(backdrop ? backdrop : shownPicture_);
+}
+
+void Window2::Canvas1_Paint(Graphics&) {
+    if (!shownPicture_) return;
+    auto canvas = Find<Canvas>("Canvas1");
+    auto backdrop = canvas->Backdrop();
+    if (backdrop && backdrop->Width() == canvas->Width() && backdrop->Height() == canvas->Height())
+        return;
+    // Setting the backdrop paints again, now at the right size; a failure keeps the old one.
+    if (auto centred = CentredBackdrop(shownPicture_, canvas->Width(), canvas->Height()))
+        canvas->Backdrop(centred);
 }
 
 std::string Window2::testiconsxml() {

@@ -3,6 +3,8 @@
 #include "ui/Window.h"
 
 class Canvas;
+class Graphics;
+class Picture;
 class PopupMenu;
 class PushButton;
 class pictureUnpackerClass;
@@ -31,4 +33,10 @@ protected:
 
 private:
     void _CreateControls0();
+    // Keeps the backdrop centred when the canvas changes size with the window.
+    void Canvas1_Paint(Graphics& g);
+
+    // The picture chosen last, from which the centred backdrop is made again on a resize (the
+    // reader that served it may since have been replaced by a failed one).
+    Ref<Picture> shownPicture_;
 };

@@ -420,6 +420,26 @@ TEST_F(Window2Test, PictureLargerThanTheCanvasShowsItsMiddle) {
             << x << ", " << y;
 }
 
+// Growing the window grows the canvas, and the picture moves to its new middle.
+TEST_F(Window2Test, PictureStaysCentredWhenTheWindowResizes) {
+    Press("PushButton3");
+    ASSERT_NO_FATAL_FAILURE(Choose("star.png"));
+    auto star = window_->pUnpacker->returnPicture("star.png");
+    window_->Width(800);
+    window_->Height(600);
+    ASSERT_TRUE(testdrive::WaitUntil([&] { return canvas_->Width() == 800 - 156 - 20; }));
+    EXPECT_EQ(canvas_->Height(), 600 - 14 - 20);
+    ASSERT_TRUE(testdrive::WaitUntil([&] {
+        testdrive::Grab(canvas_);
+        auto b = canvas_->Backdrop();
+        return b && b->Width() == canvas_->Width() && b->Height() == canvas_->Height();
+    }));
+    EXPECT_EQ(CompareVisible(CentrePart(canvas_->Backdrop(), star->Width(), star->Height()), star), "");
+    auto shot = testdrive::Grab(canvas_);
+    EXPECT_EQ(shot->RGBSurface()->Pixel(canvas_->Width() / 2, canvas_->Height() / 2 + 1),
+              star->RGBSurface()->Pixel(16, 17));
+}
+
 TEST_F(Window2Test, UnknownPictureShowsTheDefaultPicture) {
     Press("PushButton3");
     ASSERT_NO_FATAL_FAILURE(Choose("unknown picture"));
