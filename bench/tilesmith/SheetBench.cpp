@@ -206,7 +206,7 @@ void ToolkitSave(benchmark::State& state, const std::string& kind) {
 
 void RegisterAll() {
     for (std::string kind : {"icons1000", "mixed200", "icons10000"}) {
-        int iterations = kind == "icons10000" ? 3 : 10;
+        int iterations = kind == "icons10000" ? 5 : 10;
         auto add = [&](const std::string& name, void (*fn)(benchmark::State&, const std::string&)) {
             benchmark::RegisterBenchmark((name + "/" + kind).c_str(), fn, kind)
                 ->Unit(benchmark::kMillisecond)
