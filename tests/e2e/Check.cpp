@@ -18,6 +18,7 @@
 //                                              a button's caption reads black, or greyed out
 //   e2e_check tabs SHOT L T W H                the centres of the tabs in a tab bar, one a line
 //   e2e_check crop SHOT L T W H OUT            writes the region to the PNG file OUT
+//   e2e_check textlines SHOT L T W H N         the region holds N lines of dark text
 
 #include "E2ePictures.h"
 
@@ -395,6 +396,27 @@ int Differ(const Ref<Picture>& a, const Ref<Picture>& b, const Region& r) {
     return Pass(std::to_string(changed) + " pixels of the region changed");
 }
 
+// Lines of text: runs of rows that hold some dark pixels, though not mostly dark ones (the bare
+// screen around windows is black).
+int TextLines(const Ref<Picture>& shot, const Region& r, int want) {
+    int lines = 0;
+    int32_t run = 0;
+    for (int32_t y = r.top; y <= r.top + r.height; ++y) {
+        int32_t dark = 0;
+        if (y < r.top + r.height)
+            for (int32_t x = r.left; x < r.left + r.width; ++x)
+                if (shot->RGBSurface()->Pixel(x, y).Value() < 0.35) ++dark;
+        if (dark > 0 && dark < r.width / 2) {
+            ++run;
+        } else {
+            if (run >= 5) ++lines;
+            run = 0;
+        }
+    }
+    if (lines != want) return Fail(std::to_string(lines) + " lines of text, expected " + std::to_string(want));
+    return Pass(std::to_string(lines) + " lines of text");
+}
+
 int Crop(const Ref<Picture>& shot, const Region& r, const std::string& out) {
     auto part = NewPicture(r.width, r.height, 32);
     if (!part) return Fail("no picture of " + std::to_string(r.width) + " x " + std::to_string(r.height));
@@ -409,7 +431,7 @@ int Crop(const Ref<Picture>& shot, const Region& r, const std::string& out) {
 Region RegionOf(char** argv) { return {std::atoi(argv[0]), std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])}; }
 
 int Usage() {
-    std::fprintf(stderr, "usage: e2e_check packed|names|listrows|canvas|photo|plot|stretch|differ|caption|tabs|crop ... (see the source)\n");
+    std::fprintf(stderr, "usage: e2e_check packed|names|listrows|canvas|photo|plot|stretch|differ|caption|tabs|crop|textlines ... (see the source)\n");
     return 2;
 }
 
@@ -439,6 +461,7 @@ int main(int argc, char** argv) {
     if (what == "caption" && argc == 8) return Caption(shot, r, argv[7]);
     if (what == "tabs" && argc == 7) return Tabs(shot, r);
     if (what == "crop" && argc == 8) return Crop(shot, r, argv[7]);
+    if (what == "textlines" && argc == 8) return TextLines(shot, r, std::atoi(argv[7]));
     if (what == "listrows" && argc == 8) return ListRows(shot, r, argv[7]);
     if (what == "canvas" && argc == 9) return CanvasShows(shot, r, argv[7], argv[8]);
     if (what == "photo" || what == "plot" || what == "stretch") {

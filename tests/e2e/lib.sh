@@ -48,10 +48,10 @@ check_eq() {
     if [ "$2" = "$3" ]; then pass "$1: $2"; else fail "$1: $2, expected $3"; fi
 }
 
-# shot NAME: a screenshot of the whole screen, kept as SHOTS/NN-RUN-NAME.png; SHOT names it.
+# shot NAME: a screenshot of the whole screen, kept as SHOTS/RUN-NN-NAME.png; SHOT names it.
 shot() {
     SHOT_NUMBER=$((SHOT_NUMBER + 1))
-    SHOT="$SHOTS/$(printf %02d "$SHOT_NUMBER")-$RUN_NAME-$1.png"
+    SHOT="$SHOTS/$RUN_NAME-$(printf %02d "$SHOT_NUMBER")-$1.png"
     import -window root "png24:$SHOT"
 }
 

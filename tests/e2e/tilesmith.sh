@@ -109,15 +109,17 @@ if ! poll 10 dialog_of; then
 fi
 dialog=$(dialog_of | head -1)
 sleep 0.5   # mapped is not yet ready for keys
-shot open-dialog
 pass "\"Select XML File...\" opened the dialog \"$(xdotool getwindowname "$dialog")\""
 type_text "$dialog" "$PACKED"
+sleep 0.2
+shot open-dialog
 key Return
 if poll 10 window_gone "$dialog"; then pass "the dialog took the typed path"; else fail "the dialog stayed open"; fi
 sleep 0.5   # time for a message box to show, if one comes
 shot loaded
 LOADED_SHOT="$SHOT"
 check_eq "windows after loading (no \"An error occurred.\")" "$(window_count "$pid")" 2
+check "the popup shows no choice yet" "$CHECK" textlines "$SHOT" $((VX + 16)) $((VY + 333)) 120 20 0
 
 # 5. Choose a picture in the popup "Display Graphic:": click it, then the sixth row by keys
 # (the open list starts on its first row).
@@ -126,6 +128,7 @@ click $((VX + 14 + 65)) $((VY + 333 + 10))
 list_open() { peek && "$CHECK" differ "$LOADED_SHOT" "$PEEK" $((VX + 14)) $((VY + 353)) 130 20; }
 poll 5 list_open || fail "the popup's list did not open"
 shot popup
+check "the popup lists the ${#names[@]} pictures and \"unknown picture\"" "$CHECK" textlines "$SHOT" $((VX + 16)) $((VY + 333)) 120 $(((${#names[@]} + 2) * 24)) $((${#names[@]} + 1))
 key Down Down Down Down Down Return
 canvas=($((VX + 156)) $((VY + 14)) 398 339)
 picture_shown() { peek && "$CHECK" canvas "$PEEK" "${canvas[@]}" "$PACKED" "${names[5]:-}"; }

@@ -47,9 +47,10 @@ if ! dialog=$(wait_window "$pid" '^Load Test Image$' 10); then
     finish
 fi
 sleep 0.5   # mapped is not yet ready for keys
-shot load-dialog
 pass "\"Load Image\" opened \"Load Test Image\""
 type_text "$dialog" "$PHOTO"
+sleep 0.2
+shot load-dialog
 key Return
 poll 10 window_gone "$dialog" || fail "the dialog stayed open"
 photo_shown() { peek && "$CHECK" photo "$PEEK" "${canvas[@]}" "$PHOTO"; }
