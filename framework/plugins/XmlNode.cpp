@@ -7,6 +7,44 @@ namespace {
 
 bool Hidden(const XmlNode::Impl& impl, const pugi::xml_node& child) { return child == impl.storage->stash; }
 
+// Text as XML 1.0 can hold it: every byte that starts no valid UTF-8 sequence, and every
+// character that XML forbids even as a character reference (the controls other than tab, line
+// feed and carriage return, U+FFFE and U+FFFF), becomes U+FFFD; everything else stays.
+std::string XmlText(const std::string& text) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') out += kReplacement;
+            else out += char(b);
+            ++i;
+            continue;
+        }
+        int extra = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 0;
+        uint32_t c = extra ? b & (0x3Fu >> extra) : 0;
+        bool valid = extra > 0;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if (i + std::size_t(k) >= text.size()) { valid = false; break; }
+            unsigned char next = static_cast<unsigned char>(text[i + std::size_t(k)]);
+            if ((next & 0xC0) != 0x80) valid = false;
+            c = (c << 6) | (next & 0x3Fu);
+        }
+        static const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        valid = valid && c >= least[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE &&
+                c != 0xFFFF;
+        if (valid) {
+            out.append(text, i, std::size_t(extra) + 1);
+            i += std::size_t(extra) + 1;
+        } else {
+            out += kReplacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
 Ref<XmlNode> Wrap(const XmlNode::Impl& impl, pugi::xml_node node) {
     if (!node) return nullptr;
     return New<XmlNode>(std::make_shared<XmlNode::Impl>(XmlNode::Impl{impl.storage, node}));
@@ -94,7 +132,7 @@ void XmlNode::SetAttribute(const std::string& name, const std::string& value) {
     if (name.empty()) throw XmlException("an attribute needs a name");
     pugi::xml_attribute a = impl_->node.attribute(name.c_str());
     if (!a) a = impl_->node.append_attribute(name.c_str());
-    a.set_value(value.c_str());
+    a.set_value(XmlText(value).c_str());
 }
 
 std::string XmlNode::GetAttribute(const std::string& name) const {
