@@ -19,6 +19,8 @@
 //   e2e_check tabs SHOT L T W H                the centres of the tabs in a tab bar, one a line
 //   e2e_check crop SHOT L T W H OUT            writes the region to the PNG file OUT
 //   e2e_check textlines SHOT L T W H N         the region holds N lines of dark text
+//   e2e_check backdrop SHOT L T W H [PW PH]    the image canvas's framed grey backdrop, bare or
+//                                              around a centred picture of PW x PH
 
 #include "E2ePictures.h"
 
@@ -26,8 +28,8 @@
 #include "graphics/Picture.h"
 #include "graphics/RGBSurface.h"
 #include "pictureUnpackerClass.h"
-#include "ui/Application.h"
 #include "plugins/Png.h"
+#include "ui/Application.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +105,7 @@ int Packed(const std::string& file, const std::string& folder) {
                     " PNGs in the folder");
     for (const auto& src : sources) {
         auto want = OpenAsPictureWithMask(src, 0.0);
+        if (!want) return Fail(src->Name() + " is no readable PNG");
         auto got = reader->returnPicture(src->Name());
         if (reader->lastError != 0 || !got) return Fail(src->Name() + " is not in the packed file");
         if (got->Width() != want->Width() || got->Height() != want->Height())
@@ -140,6 +143,7 @@ int ListRows(const Ref<Picture>& shot, const Region& r, const std::string& folde
     std::vector<double> hues;
     for (const auto& src : sources) {
         auto pic = OpenAsPictureWithMask(src, 0.0);
+        if (!pic) return Fail(src->Name() + " is no readable PNG");
         double sx = 0, sy = 0;   // mean hue as an angle, so that red's wrap-around averages right
         for (int32_t y = 0; y < pic->Height(); ++y)
             for (int32_t x = 0; x < pic->Width(); ++x)
@@ -256,6 +260,13 @@ int CanvasShows(const Ref<Picture>& shot, const Region& r, const std::string& fi
         return Fail("the canvas does not show " + name + " centred over " + Hex(back) + " (channels off by " +
                     std::to_string(diff) + ")" + (others.empty() ? "" : "; it matches" + others));
     if (!others.empty()) return Fail("the canvas matches other pictures too:" + others);
+    for (int32_t sy = r.top; sy < r.top + r.height; ++sy)
+        for (int32_t sx = r.left; sx < r.left + r.width; ++sx) {
+            bool onPicture = sx >= x && sx < x + pic->Width() && sy >= y && sy < y + pic->Height();
+            if (!onPicture && MaxDiff(shot->RGBSurface()->Pixel(sx, sy), back) > 3)
+                return Fail("the canvas shows more than " + name + ": " + Hex(shot->RGBSurface()->Pixel(sx, sy)) +
+                            " at " + std::to_string(sx - r.left) + "," + std::to_string(sy - r.top));
+        }
     return Pass("the canvas shows " + name + " (" + std::to_string(pic->Width()) + " x " + std::to_string(pic->Height()) +
                 ") at " + std::to_string(x - r.left) + "," + std::to_string(y - r.top) + " with its mask over " + Hex(back) +
                 ", channels within " + std::to_string(diff));
@@ -272,6 +283,22 @@ int PhotoShows(const Ref<Picture>& shot, const Region& r, const Ref<Picture>& ph
         return Fail("the image canvas does not show the photo " + what + " (channels off by " + std::to_string(diff) + ")");
     return Pass("the image canvas shows the photo " + what + " at " + std::to_string(x - r.left) + "," +
                 std::to_string(y - r.top) + ", channels within " + std::to_string(diff));
+}
+
+int Backdrop(const Ref<Picture>& shot, const Region& r, int32_t pw, int32_t ph) {
+    int32_t px = (r.width - pw) / 2, py = (r.height - ph) / 2;
+    for (int32_t y = 0; y < r.height; ++y)
+        for (int32_t x = 0; x < r.width; ++x) {
+            if (x >= px && x < px + pw && y >= py && y < py + ph) continue;
+            bool frame = x == 0 || y == 0 || x == r.width - 1 || y == r.height - 1;
+            Color want = frame ? Color::RGB(127, 127, 127) : Color::RGB(230, 230, 230);
+            Color seen = shot->RGBSurface()->Pixel(r.left + x, r.top + y);
+            if (seen != want)
+                return Fail("backdrop " + Hex(seen) + " at " + std::to_string(x) + "," + std::to_string(y) + ", expected " +
+                            Hex(want));
+        }
+    return Pass("framed grey backdrop" + (pw ? " around the " + std::to_string(pw) + " x " + std::to_string(ph) + " picture"
+                                             : std::string(", nothing on it")));
 }
 
 // The stretch by value of the value channel from the photo's own range (the dialog's Original
@@ -431,7 +458,7 @@ int Crop(const Ref<Picture>& shot, const Region& r, const std::string& out) {
 Region RegionOf(char** argv) { return {std::atoi(argv[0]), std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])}; }
 
 int Usage() {
-    std::fprintf(stderr, "usage: e2e_check packed|names|listrows|canvas|photo|plot|stretch|differ|caption|tabs|crop|textlines ... (see the source)\n");
+    std::fprintf(stderr, "usage: e2e_check packed|names|listrows|canvas|photo|plot|stretch|differ|caption|tabs|crop|textlines|backdrop ... (see the source)\n");
     return 2;
 }
 
@@ -461,6 +488,8 @@ int main(int argc, char** argv) {
     if (what == "caption" && argc == 8) return Caption(shot, r, argv[7]);
     if (what == "tabs" && argc == 7) return Tabs(shot, r);
     if (what == "crop" && argc == 8) return Crop(shot, r, argv[7]);
+    if (what == "backdrop" && argc == 7) return Backdrop(shot, r, 0, 0);
+    if (what == "backdrop" && argc == 9) return Backdrop(shot, r, std::atoi(argv[7]), std::atoi(argv[8]));
     if (what == "textlines" && argc == 8) return TextLines(shot, r, std::atoi(argv[7]));
     if (what == "listrows" && argc == 8) return ListRows(shot, r, argv[7]);
     if (what == "canvas" && argc == 9) return CanvasShows(shot, r, argv[7], argv[8]);

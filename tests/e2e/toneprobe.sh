@@ -39,6 +39,7 @@ check_eq "window moved to" "$IX,$IY" "40,40"
 check "\"Load Image\" enabled at start" "$CHECK" caption "$SHOT" $((IX + 365)) $((CY + 415)) 90 20 enabled
 check "\"Analyze\" disabled at start" "$CHECK" caption "$SHOT" $((IX + 465)) $((CY + 415)) 69 20 disabled
 canvas=($((IX + 20)) $((CY + 20)) 512 384)
+check "empty canvas at start" "$CHECK" backdrop "$SHOT" "${canvas[@]}"
 
 # 2. "Load Image": the dialog "Load Test Image"; the photo's path typed into it.
 click $((IX + 365 + 45)) $((CY + 415 + 10))
@@ -57,6 +58,7 @@ photo_shown() { peek && "$CHECK" photo "$PEEK" "${canvas[@]}" "$PHOTO"; }
 poll 10 photo_shown
 shot loaded
 check "the photo on the canvas, centred and unchanged" "$CHECK" photo "$SHOT" "${canvas[@]}" "$PHOTO"
+check "the backdrop around it" "$CHECK" backdrop "$SHOT" "${canvas[@]}" 320 240
 check "\"Analyze\" enabled once a picture shows" "$CHECK" caption "$SHOT" $((IX + 465)) $((CY + 415)) 69 20 enabled
 
 # 3. "Analyze": the dialog "Image Histogram", placed by the image window, plotting the value
