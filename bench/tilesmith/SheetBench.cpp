@@ -14,6 +14,7 @@
 #include "ui/Application.h"
 #include "ui/Listbox.h"
 #include "ui/Seams.h"
+#include "ui/Yield.h"
 
 #include <benchmark/benchmark.h>
 
@@ -204,6 +205,13 @@ void ToolkitSave(benchmark::State& state, const std::string& kind) {
     file->Delete();
 }
 
+// The yields a packing of 10 000 icons makes on the UI thread (one per row, per cell of each of
+// the three grid passes and per picture record), alone.
+void Yields(benchmark::State& state) {
+    for (auto _ : state)
+        for (int i = 0; i < 40000; ++i) Yield();
+}
+
 void RegisterAll() {
     for (std::string kind : {"icons1000", "mixed200", "icons10000"}) {
         int iterations = kind == "icons10000" ? 5 : 10;
@@ -218,6 +226,7 @@ void RegisterAll() {
         add("read_floor_libpng", FloorDecodeWithMask);
         add("read_pictureUnpackerClass", ReadBack);
     }
+    benchmark::RegisterBenchmark("pack_yields/40000", Yields)->Unit(benchmark::kMillisecond)->Iterations(10);
     for (std::string kind : {"icons1000", "mixed200"}) {
         benchmark::RegisterBenchmark(("zlib_toolkit_default/" + kind).c_str(), ToolkitSave, kind)
             ->Unit(benchmark::kMillisecond)
