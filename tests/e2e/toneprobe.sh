@@ -115,8 +115,13 @@ shot typed
 check "\"Stretch\" enabled with both fields filled" "$CHECK" caption "$SHOT" $((DX + 405)) $((DY + 75)) 60 22 enabled
 check "\"Apply\" disabled before an adjustment" "$CHECK" caption "$SHOT" $((DX + 420)) $((DY + 350)) 69 20 disabled
 click $((DX + 405 + 30)) $((DY + 75 + 11))
+clicked=$(date +%s%N)
 apply_enabled() { peek && "$CHECK" caption "$PEEK" $((DX + 420)) $((DY + 350)) 69 20 enabled; }
-if poll 15 apply_enabled; then pass "\"Apply\" enabled once the engine idles"; else fail "\"Apply\" never enabled"; fi
+if poll 15 apply_enabled; then
+    pass "\"Apply\" enabled once the engine idles (seen $((($(date +%s%N) - clicked) / 1000000)) ms after the click)"
+else
+    fail "\"Apply\" never enabled"
+fi
 stretched_plot() { peek && "$CHECK" plot "$PEEK" "${plot[@]}" "$PHOTO" "$NEW_MIN" "$NEW_MAX"; }
 poll 5 stretched_plot
 shot stretched
