@@ -102,8 +102,11 @@ void ChooseRow(const Ref<PopupMenu>& popup, int row) {
     if (!WaitUntil([&] { return view->isVisible(); }, 2000)) return;
     // The pointer goes over the row, which the open list follows, and Return takes it (a click
     // this soon after the list opened would be taken for the opening click).
-    QRect r = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseMove(view->viewport(), r.center());
+    QModelIndex index = view->model()->index(row, 0);
+    QTest::mouseMove(view->viewport(), view->visualRect(index).center());
+    // While the list is still placing itself the pointer may have landed on another row; the
+    // row under the pointer is the list's current row, so make it the one meant.
+    if (view->currentIndex() != index) view->setCurrentIndex(index);
     QTest::keyClick(view, Qt::Key_Return);
     WaitUntil([&] { return !view->isVisible(); }, 2000);
     ProcessEvents();
