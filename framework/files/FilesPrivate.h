@@ -23,3 +23,9 @@ struct TextOutputStream::Impl {
 int OpenRegularFile(const std::string& path, int flags, int mode = 0);
 // The whole content of a regular file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& content);
+// The most pixels a picture file of fileBytes bytes can hold. No format read here packs more
+// than some 8 300 pixels into a byte (deflate's best, on 1-bit rows; GIF's codes and JPEG's
+// blocks stay far below that), so a file whose picture would be larger than twice that, beyond
+// a first megapixel, is a decompression bomb and is refused before anything is decoded: a
+// 49-byte GIF whose screen claims 116 megapixels would otherwise cost a gigabyte and seconds.
+int64_t MostPicturePixels(int64_t fileBytes);

@@ -58,6 +58,10 @@ int OpenRegularFile(const std::string& path, int flags, int mode) {
     return fd;
 }
 
+int64_t MostPicturePixels(int64_t fileBytes) {
+    return std::min<int64_t>(Picture::kMaxPixels, (int64_t(1) << 20) + std::clamp<int64_t>(fileBytes, 0, INT32_MAX) * 16384);
+}
+
 bool ReadWholeFile(const std::string& path, std::string& content) {
     int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return false;
@@ -183,14 +187,18 @@ Ref<Picture> FolderItem::OpenAsPicture() const {
     struct stat info;
     if (stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
     // Qt's default limit (128 MiB) refuses photos of some 32 megapixels; ours is the picture
-    // limit itself. The header's size is checked first, so a bomb is refused before decoding.
-    QImageReader::setAllocationLimit(kDecodeLimitMiB);
+    // limit itself, lowered to what a file of this length can hold. Qt applies it to the image it
+    // allocates, which some formats' headers misreport; the header's size is checked as well, so
+    // a bomb is refused before decoding.
+    QImageReader::setAllocationLimit(
+        std::clamp(int(MostPicturePixels(int64_t(info.st_size)) * 4 / (1024 * 1024)), 1, kDecodeLimitMiB));
     QImageReader reader(ToQString(path_));
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (size.isValid()) {
         if (size.width() > Picture::kMaxSide || size.height() > Picture::kMaxSide) return nullptr;
         if (int64_t(size.width()) * size.height() > Picture::kMaxPixels) return nullptr;
+        if (int64_t(size.width()) * size.height() > MostPicturePixels(int64_t(info.st_size))) return nullptr;
     }
     QImage image = reader.read();
     if (image.isNull()) return nullptr;

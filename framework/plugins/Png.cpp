@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +54,9 @@ bool ReadPng(ReadState& s, double gamma) {
     png_get_IHDR(s.png, s.info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
     // The header alone decides: a bomb is refused before a single row is allocated.
     if (uint64_t(width) * uint64_t(height) > uint64_t(Picture::kMaxPixels)) return false;
+    struct stat file;
+    if (fstat(fileno(s.fp), &file) != 0 || int64_t(width) * height > MostPicturePixels(int64_t(file.st_size)))
+        return false;
 
     bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(s.png, s.info, PNG_INFO_tRNS);
     png_set_expand(s.png);
