@@ -14,6 +14,7 @@ struct CanvasExtra : ControlExtra {
     QImage image;
 };
 
+// Paints the backdrop, then lets the control's Paint handler draw through a Graphics.
 class CanvasWidget : public QWidget {
 public:
     CanvasWidget(Control::Impl* c, std::function<void(Graphics&)> paint, QWidget* parent)

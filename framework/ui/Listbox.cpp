@@ -97,6 +97,7 @@ public:
     }
 };
 
+// The list's tree widget: headings, column shares of its width, and file drops.
 class ListWidget : public QTreeWidget {
 public:
     ListWidget(Control::Impl* c, QWidget* parent) : QTreeWidget(parent), control(c), link(c->link) {}

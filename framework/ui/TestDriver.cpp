@@ -39,7 +39,8 @@ void ClickAt(QWidget* w, QPoint local) {
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(top, at));
 }
 
-bool enabled_ = false;
+// Whether the item that ChooseMenuItem found was enabled.
+bool menuItemEnabled = false;
 
 void Activate(QWidget* w) {
     QWidget* top = w->window();
@@ -183,16 +184,16 @@ bool ChooseMenuItem(const Ref<Window>& window, const std::string& text) {
             bool enabled = a->isEnabled();
             emit menu->aboutToHide();
             if (enabled) a->trigger();
-            enabled_ = enabled;
+            menuItemEnabled = enabled;
             return true;
         }
         return false;
     };
-    enabled_ = false;
+    menuItemEnabled = false;
     for (QAction* a : window->impl().menu->actions())
         if (a->menu() && find(a->menu())) break;
     ProcessEvents();
-    return enabled_;
+    return menuItemEnabled;
 }
 
 Ref<Picture> Grab(const Ref<Window>& window) {
