@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the real-window runs; sourced by tilesmith.sh and toneprobe.sh, which run
 # under an X server of their own (DISPLAY set) with no window manager. Without one, a top-level
 # window's X position is its frame's: Window Left/Top as the programs read them.

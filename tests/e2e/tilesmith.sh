@@ -38,7 +38,7 @@ shot start
 START_SHOT="$SHOT"
 check_eq "window title" "$(xdotool getwindowname "$main")" "Tilesmith"
 check_eq "content size" "${GW}x$((GH - MENU))" "500x350"
-[ "$MENU" -gt 0 ] && pass "menu bar above the content ($MENU px)" || fail "no menu bar above the content"
+if [ "$MENU" -gt 0 ]; then pass "menu bar above the content ($MENU px)"; else fail "no menu bar above the content"; fi
 check "list empty at start" "$CHECK" listrows "$SHOT" $((MX + 35)) $((CY + 49)) 60 235 -
 check "\"Convert\" disabled at start" "$CHECK" caption "$SHOT" $((MX + 360)) $((CY + 310)) 120 20 disabled
 check "\"Test\" enabled at start" "$CHECK" caption "$SHOT" $((MX + 20)) $((CY + 310)) 80 20 enabled
@@ -50,9 +50,9 @@ if ! source_window=$(wait_window "$drag_pid" '^e2e drag source$' 10); then
     fail "the drag source did not show"
     finish
 fi
-sleep 0.3
+sleep 0.3   # mapped is not yet ready for the press
 geometry "$source_window"
-xdotool mousemove --sync $((GX + GW / 2)) $((GY + GH / 2))
+timeout 3 xdotool mousemove --sync $((GX + GW / 2)) $((GY + GH / 2)) || true
 sleep 0.1
 xdotool mousedown 1
 drop_x=$((MX + 35 + 215)) drop_y=$((CY + 49 + 117))
@@ -67,7 +67,6 @@ list_region=($((MX + 35)) $((CY + 49)) 60 235)
 rows_shown() { peek && "$CHECK" listrows "$PEEK" "${list_region[@]}" "$ICONS"; }
 poll 10 rows_shown
 shot dropped
-DROP_SHOT="$SHOT"
 check "the drag ended as a copy" grep -q "drag ended: copy" "$WORK/dragsource.log"
 check "rows with thumbnails where they belong" "$CHECK" listrows "$SHOT" "${list_region[@]}" "$ICONS"
 check "\"Convert\" enabled after the drop" "$CHECK" caption "$SHOT" $((MX + 360)) $((CY + 310)) 120 20 enabled
