@@ -27,7 +27,12 @@ for run in tilesmith toneprobe; do
         failed=$((failed + 1))
     fi
     for log in "$WORK/$run"/*.log; do
-        [ -s "$log" ] && cp "$log" "$SHOTS/"
+        [ -s "$log" ] || continue
+        cp "$log" "$SHOTS/"
+        if [ "$failed" -gt 0 ]; then
+            echo "--- $(basename "$log"):"
+            tail -n 40 "$log"
+        fi
     done
 done
 echo "both programs ran in ${seconds} s; screenshots in $SHOTS"
