@@ -4,6 +4,7 @@
 #include "Window2.h"
 #include "pictureInfoClass.h"
 
+#include "core/Exceptions.h"
 #include "core/Strings.h"
 #include "files/BinaryStream.h"
 #include "files/FolderItem.h"
@@ -145,7 +146,7 @@ Ref<MenuItem> Window1::FileMenu() { return menuItem("FileMenu"); }
 Ref<QuitMenuItem> Window1::FileQuit() { return std::dynamic_pointer_cast<QuitMenuItem>(menuItem("FileQuit")); }
 
 void Window1::loadFolder(const Ref<FolderItem>& folder) {
-    parentFolder = folder;
+    parentFolder = NotNil(folder);
     inputLB->DeleteAllRows();
     int32_t n = folder->Count();
     for (int32_t i = 1; i <= n; ++i) {
