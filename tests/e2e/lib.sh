@@ -75,10 +75,14 @@ poll() {
 windows_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null; }
 
 # wait_window PID PATTERN [SECONDS]: prints the id of the process's visible window of that title.
+# Gives up at once when the process has ended.
 wait_window() {
     local pid="$1" pattern="$2" seconds="${3:-10}" ids
-    poll "$seconds" windows_of "$pid" "$pattern" || return 1
-    ids="$(windows_of "$pid" "$pattern")"
+    local until=$(($(date +%s%N) + seconds * 1000000000))
+    until ids="$(windows_of "$pid" "$pattern")"; do
+        if ! kill -0 "$pid" 2>/dev/null || [ "$(date +%s%N)" -ge "$until" ]; then return 1; fi
+        sleep 0.1
+    done
     echo "${ids%%$'\n'*}"
 }
 
