@@ -26,8 +26,25 @@
 
 namespace {
 
-std::string Normalise(std::string path) {
-    if (path.empty()) return path;
+// True for an absolute path with no empty, "." or ".." component and no trailing slash: the
+// form every path here takes, so listing a large folder skips the general normalisation.
+bool IsNormal(const std::string& path) {
+    if (path.rfind('/', 0) != 0) return false;
+    if (path.size() == 1) return true;
+    if (path.back() == '/') return false;
+    std::size_t start = 1;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::size_t length = end - start;
+        if (length == 0) return false;
+        if (path[start] == '.' && (length == 1 || (length == 2 && path[start + 1] == '.'))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string Normalise(const std::string& path) {
     std::filesystem::path p(path);
     if (p.is_relative()) {
         std::error_code ec;
@@ -72,7 +89,9 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     return int64_t(content.size()) == length;
 }
 
-FolderItem::FolderItem(std::string path) : path_(Normalise(std::move(path))) {}
+FolderItem::FolderItem(std::string path) : path_(std::move(path)) {
+    if (!path_.empty() && !IsNormal(path_)) path_ = Normalise(path_);
+}
 
 std::string FolderItem::Name() const {
     std::size_t slash = path_.rfind('/');
