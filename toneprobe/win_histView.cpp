@@ -449,8 +449,9 @@ void win_histView::signal(const std::string& code, const Variant& arg) {
             hist_prog(arg);
         } else if (SameText(code, "lock")) {
             pLck = arg.AsBoolean();
-            need<ChasingArrows>(*this, "prg_hist")->Visible(pLck);
-            Refresh(true);
+            auto busy = need<ChasingArrows>(*this, "prg_hist");
+            busy->Visible(pLck);
+            busy->Refresh();
         } else if (SameText(code, "stat")) {
             hist_stat(arg);
         }
@@ -535,7 +536,11 @@ void win_histView::hist_prog(const Variant& arg) {
         bar->Visible(arg.AsBoolean());
         message->Visible(arg.AsBoolean());
     }
-    Refresh(true);
+    // The progress shows at the event loop's next pass, which the worker never holds up. A
+    // forced repaint of the whole dialog would redraw the plot for every report, often enough to
+    // stall the UI thread during a large picture's walk.
+    bar->Refresh();
+    message->Refresh();
 }
 
 void win_histView::hist_chck() {
@@ -645,7 +650,6 @@ void win_histView::tmr_hist_Action() {
     }
     need<TabPanel>(*this, "tab_hist")->Enabled(ready);
     need<btn_hist>(*this, "btn_hist", 1)->Enabled(ready);
-    Refresh(true);
 }
 
 bool win_histView::CancelClose() {
