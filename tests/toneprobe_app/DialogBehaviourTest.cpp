@@ -259,6 +259,12 @@ TEST_F(Dialog, AnUnboundDialogSendsNothingAndItsTimerDisablesTheTabAndCancel) {
     }
 }
 
+TEST_F(Dialog, AnUnboundDialogClosedByItsFrameCloses) {
+    dialog->Show();
+    testdrive::CloseByUser(dialog);
+    EXPECT_FALSE(dialog->IsOpen());
+}
+
 // A dialog that a recording engine made and bound, as a run of the real engine does, unlocked.
 class BoundDialog : public ::testing::Test {
 protected:
@@ -368,6 +374,14 @@ TEST_F(BoundDialog, TimerFollowsTheEngineNotTheLock) {
     EXPECT_FALSE(apply->Enabled());
     EXPECT_FALSE(cancel->Enabled());
     EXPECT_FALSE(tab->Enabled());
+}
+
+TEST_F(BoundDialog, ClosingByTheFrameWhileLockedStopsTheEngineWhichClosesTheDialog) {
+    dialog->signal("lock", true);
+    testdrive::CloseByUser(dialog);
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_TRUE(testdrive::WaitUntil([this] { return engine->isDone() && !dialog->IsOpen(); }));
+    EXPECT_EQ(engine->toDialog(), nullptr);
 }
 
 struct RequestCase {
