@@ -36,7 +36,8 @@ namespace {
 
 Ref<Dictionary> Record(const std::vector<std::pair<std::string, Variant>>& entries) {
     auto d = New<Dictionary>();
-    for (const auto& [key, value] : entries) d->Value(key, value);
+    for (const auto& [key, value] : entries)
+        d->Value(key, value);
     return d;
 }
 
@@ -51,7 +52,8 @@ Ref<Dictionary> Stats(int32_t minv, int32_t maxv, int32_t totv, Variant mean, Va
                    {"mode", mode}});
 }
 
-template <class T> Ref<T> Child(const Ref<win_histView>& dialog, const std::string& name, int32_t index = -1) {
+template <class T>
+Ref<T> Child(const Ref<win_histView>& dialog, const std::string& name, int32_t index = -1) {
     auto c = dialog->Find<T>(name, index);
     EXPECT_NE(c, nullptr) << name << "(" << index << ")";
     return c;
@@ -340,7 +342,8 @@ TEST_F(BoundDialog, UserCommandsAreDroppedWhileLockedAndSentOnceUnlocked) {
 
 TEST_F(BoundDialog, ChoosingAChannelSendsItsCode) {
     auto channels = Child<PopupMenu>(dialog, "pop_hist");
-    const std::vector<std::pair<int32_t, std::string>> rows = {{2, "kred"}, {3, "kgrn"}, {4, "kblu"}, {0, "khsb"}};
+    const std::vector<std::pair<int32_t, std::string>> rows = {
+        {2, "kred"}, {3, "kgrn"}, {4, "kblu"}, {0, "khsb"}};
     for (const auto& [row, code] : rows) {
         SCOPED_TRACE(row);
         channels->ListIndex(row);
@@ -386,14 +389,16 @@ TEST_F(BoundDialog, ClosingByTheFrameWhileLockedStopsTheEngineWhichClosesTheDial
 
 struct RequestCase {
     const char* name;
-    int32_t button;      // 0 Stretch, 1 Normalize
-    int32_t stretchBy;   // row of pop_stretch
+    int32_t button;    // 0 Stretch, 1 Normalize
+    int32_t stretchBy; // row of pop_stretch
     const char *low, *high;
-    const char* type;    // empty: no "type" key
+    const char* type; // empty: no "type" key
     double minv, maxv;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Requests : public BoundDialog, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -412,7 +417,8 @@ TEST_P(Requests, CarryTheClampedOrderedBoundsTheOriginalRangeAndTheChannel) {
     auto request = Reached(c.button == 0 ? "ptug" : "pequ").As<Dictionary>();
     ASSERT_NE(request, nullptr);
     std::vector<std::string> keys;
-    for (int32_t i = 0; i < request->Count(); ++i) keys.push_back(request->Key(i).AsString());
+    for (int32_t i = 0; i < request->Count(); ++i)
+        keys.push_back(request->Key(i).AsString());
     std::vector<std::string> expected = {"minv", "maxv", "omin", "omax", "chan"};
     if (*c.type) expected.insert(expected.begin(), "type");
     EXPECT_EQ(keys, expected);

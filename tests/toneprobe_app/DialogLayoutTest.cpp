@@ -49,7 +49,9 @@ template <class T> std::function<bool(const Ref<Control>&)> is() {
     return [](const Ref<Control>& c) { return std::dynamic_pointer_cast<T>(c) != nullptr; };
 }
 
-void PrintTo(const Child& c, std::ostream* os) { *os << c.name << "(" << c.index << ")"; }
+void PrintTo(const Child& c, std::ostream* os) {
+    *os << c.name << "(" << c.index << ")";
+}
 
 const std::vector<Child> kChildren = {
     {"tab_hist", -1, kTab, is<TabPanel>(), 10, 15, 485, 325, "", kWindow, true, true},
@@ -84,7 +86,8 @@ const std::vector<Child> kChildren = {
     {"fld_stats", 1, kText, is<fld_stats>(), 200, 190, 100, 20, "###,##0.00# ###", kData, true, true},
     {"fld_stats", 2, kText, is<fld_stats>(), 117, 220, 45, 20, "##0.00", kData, true, true},
     {"fld_stats", 3, kText, is<fld_stats>(), 117, 250, 45, 20, "##0.00", kData, true, true},
-    {"grp_hist", 2, kGroup, is<grp_hist>(), 20, 50, 460, 125, "Contrast Stretching", kAdjustments, true, true},
+    {"grp_hist", 2, kGroup, is<grp_hist>(), 20, 50, 460, 125, "Contrast Stretching", kAdjustments, true,
+     true},
     {"lbl_adj", 0, kText, is<lbl_adj>(), 30, 75, 125, 20, "Original Minimum", kAdjustments, true, true},
     {"lbl_adj", 1, kText, is<lbl_adj>(), 215, 75, 125, 20, "Original Maximum", kAdjustments, true, true},
     {"lbl_adj", 2, kText, is<lbl_adj>(), 30, 100, 125, 20, "Stretch by", kAdjustments, true, true},
@@ -112,12 +115,18 @@ const std::vector<Child> kChildren = {
 
 std::string TextOf(Kind kind, const Ref<Control>& c) {
     switch (kind) {
-    case kPush: return std::dynamic_pointer_cast<PushButton>(c)->Caption();
-    case kText: return std::dynamic_pointer_cast<StaticText>(c)->Text();
-    case kGroup: return std::dynamic_pointer_cast<GroupBox>(c)->Caption();
-    case kEdit: return std::dynamic_pointer_cast<EditField>(c)->Text();
-    case kBevel: return std::dynamic_pointer_cast<BevelButton>(c)->Caption();
-    default: return "";
+    case kPush:
+        return std::dynamic_pointer_cast<PushButton>(c)->Caption();
+    case kText:
+        return std::dynamic_pointer_cast<StaticText>(c)->Text();
+    case kGroup:
+        return std::dynamic_pointer_cast<GroupBox>(c)->Caption();
+    case kEdit:
+        return std::dynamic_pointer_cast<EditField>(c)->Text();
+    case kBevel:
+        return std::dynamic_pointer_cast<BevelButton>(c)->Caption();
+    default:
+        return "";
     }
 }
 
@@ -197,7 +206,8 @@ TEST(DialogWindow, HasItsSettingsAndEveryChild) {
     auto channels = dialog->Find<PopupMenu>("pop_hist");
     ASSERT_EQ(channels->ListCount(), 5);
     const std::vector<std::string> rows = {"Value", "-", "Red", "Green", "Blue"};
-    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(channels->List(i), rows[std::size_t(i)]);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(channels->List(i), rows[std::size_t(i)]);
     EXPECT_EQ(channels->ListIndex(), 0);
     auto stretchBy = dialog->Find<PopupMenu>("pop_stretch");
     ASSERT_EQ(stretchBy->ListCount(), 2);

@@ -57,7 +57,7 @@ protected:
 
     Sandbox sandbox;
     std::vector<seams::OpenFileRequest> requests;
-    std::vector<std::string> answers;   // "" answers as a cancelled dialog
+    std::vector<std::string> answers; // "" answers as a cancelled dialog
     Ref<win_demo> window;
     Ref<tvk_canvasCore> canvas;
     Ref<btn_demo> analyze, load;
@@ -77,8 +77,9 @@ TEST_F(ImageWindow, StartsWithAnEmptyCanvasAndOnlyLoadImageEnabled) {
         std::string caption;
         bool enabled;
     };
-    for (const Row& r : {Row{canvas, 20, 20, 512, 384, "", true}, Row{analyze, 465, 415, 69, 20, "Analyze", false},
-                         Row{load, 365, 415, 90, 20, "Load Image", true}}) {
+    for (const Row& r :
+         {Row{canvas, 20, 20, 512, 384, "", true}, Row{analyze, 465, 415, 69, 20, "Analyze", false},
+          Row{load, 365, 415, 90, 20, "Load Image", true}}) {
         SCOPED_TRACE(r.control->Name());
         EXPECT_EQ(r.control->Left(), r.left);
         EXPECT_EQ(r.control->Top(), r.top);

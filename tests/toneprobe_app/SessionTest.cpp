@@ -51,8 +51,12 @@ std::pair<int, int> LevelRange(const Ref<Picture>& p, int (*level)(Color)) {
     return {lo, hi};
 }
 
-int ValueLevel(Color c) { return std::max({c.Red(), c.Green(), c.Blue()}); }
-int RedLevel(Color c) { return c.Red(); }
+int ValueLevel(Color c) {
+    return std::max({c.Red(), c.Green(), c.Blue()});
+}
+int RedLevel(Color c) {
+    return c.Red();
+}
 
 // One person's session with the real engine: the image window, its open-file dialog answered by
 // a PNG file, and the dialogs the engine makes.
@@ -76,7 +80,9 @@ protected:
         seams::ResetAll();
     }
 
-    Ref<win_histView> dialog() const { return std::dynamic_pointer_cast<win_histView>(window->pFSM->toDialog()); }
+    Ref<win_histView> dialog() const {
+        return std::dynamic_pointer_cast<win_histView>(window->pFSM->toDialog());
+    }
 
     template <class T> Ref<T> child(const Ref<win_histView>& d, const std::string& name, int32_t index = -1) {
         auto c = d->Find<T>(name, index);
