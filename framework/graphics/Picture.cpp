@@ -8,22 +8,21 @@
 #include <algorithm>
 #include <new>
 
+// The graphics and the surface are made with the picture, so that no two threads can race
+// to make them on first use.
 Picture::Picture(int32_t width, int32_t height, std::unique_ptr<uint32_t[]> bits)
-    : width_(width), height_(height), bits_(std::move(bits)) {}
+    : width_(width), height_(height), bits_(std::move(bits)), graphics_(MakePictureGraphics(*this)),
+      surface_(std::make_unique<class RGBSurface>(*this)) {}
 
 Picture::~Picture() = default;
 
-Graphics* Picture::Graphics() {
-    if (!graphics_) graphics_ = MakePictureGraphics(*this);
-    return graphics_.get();
-}
-
-RGBSurface* Picture::RGBSurface() {
-    if (!surface_) surface_ = std::make_unique<class RGBSurface>(*this);
-    return surface_.get();
+bool Picture::HasMask() const {
+    std::lock_guard<std::mutex> guard(maskLock_);
+    return mask_ != nullptr;
 }
 
 Ref<Picture> Picture::Mask(bool create) {
+    std::lock_guard<std::mutex> guard(maskLock_);
     if (!mask_ && create) {
         Ref<Picture> mask = NewPicture(width_, height_, 32);
         if (!mask) return nullptr;
@@ -37,6 +36,7 @@ void Picture::SetMask(Ref<Picture> mask) {
     if (mask && (mask->Width() != width_ || mask->Height() != height_))
         throw RuntimeException("a mask must have its picture's size");
     if (mask.get() == this) throw RuntimeException("a picture cannot be its own mask");
+    std::lock_guard<std::mutex> guard(maskLock_);
     mask_ = std::move(mask);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class Graphics;
 class RGBSurface;
@@ -22,13 +23,13 @@ public:
     int32_t Depth() const { return 32; }
 
     // Drawing into the picture. The object lives as long as the picture.
-    class Graphics* Graphics();
+    class Graphics* Graphics() { return graphics_.get(); }
     // Pixel access; the object lives as long as the picture.
-    class RGBSurface* RGBSurface();
+    class RGBSurface* RGBSurface() { return surface_.get(); }
     // The mask, created on first use all black (opaque) when create is set; nil when the
     // picture has none and create is not set.
     Ref<Picture> Mask(bool create = true);
-    bool HasMask() const { return mask_ != nullptr; }
+    bool HasMask() const;
     // Replaces the mask (nil removes it). The mask must be the picture's size.
     void SetMask(Ref<Picture> mask);
 
@@ -55,6 +56,8 @@ private:
     int32_t width_;
     int32_t height_;
     std::unique_ptr<uint32_t[]> bits_;
+    // The worker and the UI thread may reach one picture's mask at once.
+    mutable std::mutex maskLock_;
     Ref<Picture> mask_;
     std::unique_ptr<class Graphics> graphics_;
     std::unique_ptr<class RGBSurface> surface_;
