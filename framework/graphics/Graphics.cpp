@@ -34,6 +34,15 @@ QFont MakeFont(const Graphics::Impl& s) {
     return font;
 }
 
+// Metrics for text on a picture: measured for an image, as the picture is painted, so that
+// StringWidth agrees with DrawString whatever the screen's resolution. On a widget the painter's
+// own device measures.
+QFontMetrics Metrics(const Graphics::Impl& s, const QFont& font) {
+    if (s.painter && s.painter->device()) return QFontMetrics(font, s.painter->device());
+    thread_local QImage device(1, 1, QImage::Format_RGB32);
+    return QFontMetrics(font, &device);
+}
+
 // A rectangle clipped to 0..width x 0..height, in 64-bit so that no sum overflows.
 struct Span {
     int64_t x0, y0, x1, y1;
@@ -243,7 +252,7 @@ void Graphics::DrawRect(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 int32_t Graphics::StringWidth(const std::string& text) const {
-    return QFontMetrics(MakeFont(*impl_)).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return Metrics(*impl_, MakeFont(*impl_)).horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 void Graphics::DrawString(const std::string& text, int32_t x, int32_t y) {
@@ -263,7 +272,7 @@ void Graphics::DrawString(const std::string& text, int32_t x, int32_t y) {
         return;
     }
     if (!s.picture) return;
-    QFontMetrics metrics(font);
+    QFontMetrics metrics = Metrics(s, font);
     QRect box = metrics.boundingRect(t).united(QRect(0, -metrics.ascent(), metrics.horizontalAdvance(t),
                                                       metrics.height()));
     int64_t margin = 4 + metrics.height() / 4;
