@@ -155,6 +155,8 @@ struct Window::Impl {
     QPointer<WindowWidget> widget;
     QPointer<QWidget> content;
     QPointer<QMenuBar> menu;
+    // The menu bar's height when the window's size was last applied.
+    int32_t appliedMenuHeight = 0;
 
     void MakeWidget();
     void ApplyFlags();
@@ -180,6 +182,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 };
 
 namespace ui_private {

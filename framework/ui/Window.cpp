@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -176,6 +177,15 @@ void WindowWidget::resizeEvent(QResizeEvent* e) {
     impl->LayoutControls();
 }
 
+void WindowWidget::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    Ref<Object> keep;
+    if (!link.Lock(keep)) return;
+    // The menu bar may take another height once it is styled for showing; the content keeps
+    // the size the window was given.
+    if (impl->MenuHeight() != impl->appliedMenuHeight) impl->ApplySize();
+}
+
 int32_t Window::Impl::MenuHeight() const { return menu ? menu->sizeHint().height() : 0; }
 
 void Window::Impl::MakeWidget() {
@@ -204,6 +214,7 @@ void Window::Impl::ApplyFlags() {
 void Window::Impl::ApplySize() {
     if (!widget) return;
     int32_t mh = MenuHeight();
+    appliedMenuHeight = mh;
     if (resizeable) {
         widget->setMinimumSize(std::max(0, minWidth), std::max(0, minHeight) + mh);
         widget->setMaximumSize(std::min(maxWidth, QWIDGETSIZE_MAX), std::min(maxHeight + mh, QWIDGETSIZE_MAX));
