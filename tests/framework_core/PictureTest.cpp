@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 struct SizeCase {
@@ -52,6 +55,16 @@ TEST(Picture, MaskIsMadeOnFirstUseAllBlack) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(m->RGBSurface()->Pixel(x, y), Color::RGB(0, 0, 0));
     EXPECT_EQ(p->Mask(), m);
     EXPECT_EQ(p->Mask(false), m);
+}
+
+TEST(Picture, ThreadsReachingTheMaskAtOnceShareOne) {
+    auto p = NewPicture(64, 64, 32);
+    std::vector<Ref<Picture>> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = p->Mask(); });
+    for (auto& t : threads) t.join();
+    for (const auto& m : seen) EXPECT_EQ(m, p->Mask(false));
 }
 
 TEST(Picture, SetMaskTakesOnlyAMaskOfTheSameSize) {
