@@ -31,7 +31,7 @@ using testsupport::Sandbox;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kStepMs = 480000;
+constexpr int kStepMs = 300000;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
@@ -106,6 +106,8 @@ TEST(LargePicture, HundredMegapixelsLoadAnalyseStretchAndApply) {
         EXPECT_LT(peak - before, 6 * pictureMiB + 200) << "more than six copies of the picture at once";
     }
 
+    // A command sent while a step runs is replaced by the step's follow-up: stop once settled.
+    ASSERT_TRUE(testdrive::WaitUntil([&] { return settled(d); }, kStepMs));
     engine->signal("stop", nullptr);
     EXPECT_TRUE(testdrive::WaitUntil([&] { return engine->isDone(); }, kStepMs));
     window->Close();
