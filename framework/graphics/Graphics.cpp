@@ -359,6 +359,25 @@ void Graphics::DrawPicture(const Ref<Picture>& picture, int32_t dx, int32_t dy, 
         return;
     }
     if (!s.painter) return;
+    if (dw == sw && dh == sh) {
+        // Unscaled onto a widget: the rows as they are, the mask as alpha; no resampling, so a
+        // canvas repaint costs one pass over what shows.
+        int64_t ox = int64_t(dx) - sx, oy = int64_t(dy) - sy;
+        Span r = Clip(sx, sy, sw, sh, src.Width(), src.Height());
+        Span d = Clip(r.x0 + ox, r.y0 + oy, r.x1 - r.x0, r.y1 - r.y0, Width(), Height());
+        if (d.Empty()) return;
+        QImage image(int(d.x1 - d.x0), int(d.y1 - d.y0), QImage::Format_ARGB32);
+        if (image.isNull()) throw OutOfMemoryException("no memory to draw a picture");
+        for (int64_t row = d.y0; row < d.y1; ++row) {
+            const uint32_t* from = src.Scanline(int32_t(row - oy)) + (d.x0 - ox);
+            const uint32_t* m = mask ? mask->Scanline(int32_t(row - oy)) + (d.x0 - ox) : nullptr;
+            auto* to = reinterpret_cast<uint32_t*>(image.scanLine(int(row - d.y0)));
+            for (int i = 0; i < image.width(); ++i)
+                to[i] = (from[i] & 0xFFFFFFu) | (uint32_t(m ? MaskAlpha(m[i]) : 255) << 24);
+        }
+        s.painter->drawImage(QPoint(int(d.x0), int(d.y0)), image);
+        return;
+    }
     QImage image(int(area.x1 - area.x0), int(area.y1 - area.y0), QImage::Format_ARGB32);
     if (image.isNull()) throw OutOfMemoryException("no memory to draw a picture");
     Resample(src, mask != nullptr, dx, dy, dw, dh, sx, sy, sw, sh, area,

@@ -17,9 +17,9 @@ namespace ui_private {
 QFont MakeFont(const std::string& family, double size, bool bold, bool italic, bool underline) {
     QFont f = QApplication::font();
     if (!family.empty() && family != "System") f.setFamily(ToQ(family));
-    // Sizes are the classic 72-dpi points the window tables were drawn with: as pixels they
-    // give text that fits the given control heights on a 96-dpi screen.
-    if (size > 0) f.setPixelSize(std::max(6, int(std::lround(size)) + 1));
+    // Sizes are the classic 72-dpi points the window tables were drawn with: taken as pixels,
+    // the captions fit the widths and heights those tables give them.
+    if (size > 0) f.setPixelSize(std::max(6, int(std::lround(size))));
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);

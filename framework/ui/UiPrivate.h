@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QMenu;
 class QMenuBar;
 class QObject;
 class QTimer;
@@ -155,6 +156,8 @@ struct Window::Impl {
     QPointer<WindowWidget> widget;
     QPointer<QWidget> content;
     QPointer<QMenuBar> menu;
+    // The application's commands for a window without a menu bar of its own; never shown.
+    QPointer<QMenu> shortcutMenu;
     // The menu bar's height when the window's size was last applied.
     int32_t appliedMenuHeight = 0;
 

@@ -229,6 +229,8 @@ void Window::Impl::BuildMenu() {
     if (!widget) return;
     delete menu.data();
     menu = nullptr;
+    delete shortcutMenu.data();
+    shortcutMenu = nullptr;
     if (menuBar) {
         menu = new QMenuBar(widget);
         for (int32_t i = 0; i < menuBar->Count(); ++i) {
@@ -237,6 +239,21 @@ void Window::Impl::BuildMenu() {
             AddItems(menu->addMenu(ToQ(title->Text())), title);
         }
         menu->show();
+    } else if (auto app = CurrentApplication(); app && app->MenuBar()) {
+        // A window that names no menu bar shows none, yet the application's keyboard commands
+        // (Ctrl+Q above all) still reach it, as they would through a shared menu bar.
+        auto* hidden = new QMenu(widget);
+        AddItems(hidden, app->MenuBar());
+        std::vector<QMenu*> pending{hidden};
+        while (!pending.empty()) {
+            QMenu* m = pending.back();
+            pending.pop_back();
+            for (QAction* a : m->actions()) {
+                if (a->menu()) pending.push_back(a->menu());
+                else if (!a->isSeparator()) widget->addAction(a);
+            }
+        }
+        shortcutMenu = hidden;
     }
 }
 
