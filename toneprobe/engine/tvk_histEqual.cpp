@@ -65,11 +65,5 @@ bool tvk_histEqual::equal_proc(const std::string& code) {
     Ref<Picture> src = getSource();
     Ref<Picture> result = hist_equal(src, fsm_args());
     hist_dialog()->signal("lock", false);
-    if (result) {
-        setModified(result);
-        signal("hist", result);
-    } else {
-        signal("idle", nullptr);
-    }
-    return false;
+    return hist_adjusted(result);
 }

@@ -120,6 +120,10 @@ bool tvk_histStretch::stretch_proc(const std::string& code) {
     hist_dialog()->signal("lock", true);
     Ref<Picture> result = hist_stretch(fsm_args());
     hist_dialog()->signal("lock", false);
+    return hist_adjusted(result);
+}
+
+bool tvk_histStretch::hist_adjusted(const Ref<Picture>& result) {
     if (result) {
         setModified(result);
         signal("hist", result);

@@ -25,6 +25,9 @@ protected:
     // by rows, with the progress reports of the pixel walks under the text given.
     void hist_walk(const Picture& src, Picture& out, hist_chan chan, const hist_levelMap& map,
                    const std::string& message);
+    // The end of an adjustment step: with a result, it becomes the adjusted image and is analysed
+    // again ("hist"); without one the engine goes idle. Answers False (busy).
+    bool hist_adjusted(const Ref<Picture>& result);
 
 private:
     bool stretch_proc(const std::string& code);
