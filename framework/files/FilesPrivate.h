@@ -29,3 +29,7 @@ bool ReadWholeFile(const std::string& path, std::string& content);
 // a first megapixel, is a decompression bomb and is refused before anything is decoded: a
 // 49-byte GIF whose screen claims 116 megapixels would otherwise cost a gigabyte and seconds.
 int64_t MostPicturePixels(int64_t fileBytes);
+// False for a PNG file (one that starts with the PNG signature) with a chunk whose length claims
+// more bytes than the file holds; true for any other file. libpng touches memory for the length a
+// text chunk claims before it finds the file too short: a 75-byte file would cost 1.9 GB.
+bool PngChunksFitInFile(int fd);

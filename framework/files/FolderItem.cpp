@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -77,6 +78,23 @@ int OpenRegularFile(const std::string& path, int flags, int mode) {
 
 int64_t MostPicturePixels(int64_t fileBytes) {
     return std::min<int64_t>(Picture::kMaxPixels, (int64_t(1) << 20) + std::clamp<int64_t>(fileBytes, 0, INT32_MAX) * 16384);
+}
+
+bool PngChunksFitInFile(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return false;
+    const int64_t size = int64_t(info.st_size);
+    unsigned char header[8];
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (pread(fd, header, 8, 0) != 8 || std::memcmp(header, kSignature, 8) != 0) return true;
+    for (int64_t at = 8; at + 8 <= size;) {
+        if (pread(fd, header, 8, off_t(at)) != 8) return false;
+        int64_t length = (int64_t(header[0]) << 24) | (header[1] << 16) | (header[2] << 8) | header[3];
+        if (length > 0x7FFFFFFF || at + 12 + length > size) return false;
+        if (std::memcmp(header + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content) {
@@ -211,6 +229,13 @@ Ref<Picture> FolderItem::OpenAsPicture() const {
     // a bomb is refused before decoding.
     QImageReader::setAllocationLimit(
         std::clamp(int(MostPicturePixels(int64_t(info.st_size)) * 4 / (1024 * 1024)), 1, kDecodeLimitMiB));
+    {
+        int fd = OpenRegularFile(path_, O_RDONLY);
+        if (fd < 0) return nullptr;
+        bool fits = PngChunksFitInFile(fd);
+        ::close(fd);
+        if (!fits) return nullptr;
+    }
     QImageReader reader(ToQString(path_));
     reader.setAutoTransform(true);
     QSize size = reader.size();

@@ -151,6 +151,10 @@ Ref<Picture> OpenAsPictureWithMask(const Ref<FolderItem>& file, double gamma) {
     if (!file) return nullptr;
     int fd = OpenRegularFile(file->NativePath(), O_RDONLY);
     if (fd < 0) return nullptr;
+    if (!PngChunksFitInFile(fd)) {
+        ::close(fd);
+        return nullptr;
+    }
     ReadState s;
     s.fp = fdopen(fd, "rb");
     if (!s.fp) {
