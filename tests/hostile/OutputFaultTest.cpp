@@ -62,6 +62,16 @@ protected:
         window->convertImages();
     }
 
+    // A first, successful conversion of a folder holding one icon; earlier is its packed file.
+    void PackOneIcon(const std::string& icons, std::string& earlier) {
+        fs::create_directory(icons);
+        SavePng(icons + "/a.png", MakeIcon(16, 16, 1));
+        Convert(icons);
+        ASSERT_TRUE(messages.empty());
+        earlier = Sandbox::ReadFile(icons + ".xml.txt");
+        ASSERT_FALSE(earlier.empty());
+    }
+
     Sandbox box;
     Ref<Window1> window;
     std::vector<std::string> messages;
@@ -71,13 +81,8 @@ TEST_F(OutputFault, ReadOnlyFolderKeepsTheEarlierFileWhole) {
     std::string mount = box.MakeFolder("mnt");
     hostile::ScopedTmpfs disk(mount, "1m");
     if (!disk.Mounted()) GTEST_SKIP() << disk.Reason() << "; as root, permissions alone cannot make a folder read-only";
-    std::string icons = mount + "/icons";
-    fs::create_directory(icons);
-    SavePng(icons + "/a.png", MakeIcon(16, 16, 1));
-    Convert(icons);
-    ASSERT_TRUE(messages.empty());
-    std::string earlier = Sandbox::ReadFile(mount + "/icons.xml.txt");
-    ASSERT_FALSE(earlier.empty());
+    std::string icons = mount + "/icons", earlier;
+    ASSERT_NO_FATAL_FAILURE(PackOneIcon(icons, earlier));
     SavePng(icons + "/b.png", MakeIcon(20, 20, 2));
     if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Reason();
 
@@ -92,13 +97,8 @@ TEST_F(OutputFault, FullDiskKeepsTheEarlierFileWhole) {
     std::string mount = box.MakeFolder("mnt");
     hostile::ScopedTmpfs disk(mount, "64k");
     if (!disk.Mounted()) GTEST_SKIP() << disk.Reason() << "; a full disk cannot be made without one";
-    std::string icons = mount + "/icons";
-    fs::create_directory(icons);
-    SavePng(icons + "/a.png", MakeIcon(16, 16, 1));
-    Convert(icons);
-    ASSERT_TRUE(messages.empty());
-    std::string earlier = Sandbox::ReadFile(mount + "/icons.xml.txt");
-    ASSERT_FALSE(earlier.empty());
+    std::string icons = mount + "/icons", earlier;
+    ASSERT_NO_FATAL_FAILURE(PackOneIcon(icons, earlier));
 
     SavePng(icons + "/b.png", Noise(48, 48, 2));
     SavePng(icons + "/c.png", Noise(48, 48, 3));
